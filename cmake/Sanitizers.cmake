@@ -1,0 +1,10 @@
+if(LP_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_program(LP_CCACHE ccache)
+if(LP_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${LP_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${LP_CCACHE})
+endif()
