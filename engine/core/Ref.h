@@ -3,7 +3,9 @@
 // plain pointers that stay valid while the scene lives.
 
 #include <cassert>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -20,9 +22,25 @@ public:
         if (--refCount_ == 0) delete this;
     }
     int referenceCount() const { return refCount_; }
+    // Hands the creator's reference to the autorelease pool, which releases it at the end of
+    // the current frame; whoever wants to keep the object retains it (addChild does).
+    void autorelease();
 
 private:
     int refCount_ = 1;  // the creator's reference
+};
+
+// Objects whose creator's reference is released at the end of the frame.
+class AutoreleasePool {
+public:
+    static AutoreleasePool& shared();
+    void add(Ref* object) { objects_.push_back(object); }
+    // Releases everything added so far (objects added while draining wait for the next drain).
+    void drain();
+    size_t size() const { return objects_.size(); }
+
+private:
+    std::vector<Ref*> objects_;
 };
 
 // Owning pointer that retains on copy and releases on destruction.
