@@ -69,7 +69,7 @@ public:
     float rotation() const { return rotation_; }
 
     // The content rectangle in the parent's space (axis-aligned).
-    Rect boundingBox() const;
+    virtual Rect boundingBox() const;
     Affine nodeToParentTransform() const;
     Affine nodeToWorldTransform() const;
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
