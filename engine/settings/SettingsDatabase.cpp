@@ -157,7 +157,9 @@ SettingsDatabase::Status SettingsDatabase::openConnection(std::string& problem) 
         if (step != SQLITE_ROW) return classify(step, problem, "check");
         auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         if (!verdict || std::strcmp(verdict, "ok") != 0) {
-            problem = stringf("integrity check: %s", verdict ? verdict : "no answer");
+            // The first finding is enough for a one-line warning.
+            std::string finding = verdict ? verdict : "no answer";
+            problem = "integrity check: " + finding.substr(0, finding.find('\n'));
             return Status::Corrupt;
         }
     }
