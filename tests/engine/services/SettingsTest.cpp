@@ -251,6 +251,36 @@ TEST_F(SettingsTest, UnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(SettingsTest, CorruptionFoundWhileRunningStartsAFreshFileWithEverything) {
+    Settings store(dir.path());
+    for (int i = 0; i < 300; ++i)
+        store.setInt("key number " + std::to_string(i), i);
+    store.commitFrame();
+    {
+        // Another process empties the log into the file, the file's table page gets damaged,
+        // and that process writes once more, so the store must read the damaged page again.
+        RawDatabase other(file());
+        other.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        std::fstream out(file(), std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(4096);
+        std::string garbage(4096, '\xA5');
+        out.write(garbage.data(), std::streamsize(garbage.size()));
+        out.close();
+        other.exec("CREATE TABLE unrelated (x)");
+    }
+    store.setInt("after", 1);
+    store.commitFrame();
+    EXPECT_TRUE(store.persistent());
+    ASSERT_EQ(events.warnings().size(), 1u);
+    EXPECT_EQ(corruptCopies(dir.path()).size(), 1u);
+    store.flush();
+
+    Settings reopened(dir.path());
+    EXPECT_EQ(reopened.getInt("after"), 1);
+    EXPECT_EQ(reopened.getInt("key number 299"), 299);
+    EXPECT_EQ(events.warnings().size(), 1u);
+}
+
 TEST_F(SettingsTest, UnknownTypesInTheFileAreSkippedWithOneWarning) {
     {
         Settings store(dir.path());
