@@ -31,6 +31,15 @@ class BenchDir {
     fs::path path_;
 };
 
+// A store in a fresh directory; the benchmark is skipped when it cannot be written.
+struct BenchStore {
+    explicit BenchStore(benchmark::State& state) : settings(dir.path()) {
+        if (!settings.persistent()) state.SkipWithError("the store cannot be written");
+    }
+    BenchDir dir;
+    engine::Settings settings;
+};
+
 std::vector<std::string> keys(int count) {
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i)
@@ -39,9 +48,8 @@ std::vector<std::string> keys(int count) {
 }
 
 void HundredWritesAndFrameCommit(benchmark::State& state) {
-    BenchDir dir;
-    engine::Settings store(dir.path());
-    if (!store.persistent()) state.SkipWithError("the store cannot be written");
+    BenchStore bench(state);
+    engine::Settings& store = bench.settings;
     auto names = keys(100);
     int round = 0;
     for (auto _ : state) {
@@ -56,9 +64,8 @@ BENCHMARK(HundredWritesAndFrameCommit)->Unit(benchmark::kMicrosecond);
 
 // A flush that has one pending write to commit.
 void FlushWithPendingWrite(benchmark::State& state) {
-    BenchDir dir;
-    engine::Settings store(dir.path());
-    if (!store.persistent()) state.SkipWithError("the store cannot be written");
+    BenchStore bench(state);
+    engine::Settings& store = bench.settings;
     int round = 0;
     for (auto _ : state) {
         store.setInt("stars", ++round);
@@ -69,9 +76,8 @@ BENCHMARK(FlushWithPendingWrite)->Unit(benchmark::kMicrosecond);
 
 // A flush after the frame's commit already happened: it syncs the earlier commits.
 void FlushAfterFrameCommit(benchmark::State& state) {
-    BenchDir dir;
-    engine::Settings store(dir.path());
-    if (!store.persistent()) state.SkipWithError("the store cannot be written");
+    BenchStore bench(state);
+    engine::Settings& store = bench.settings;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -31,7 +31,7 @@ Bytes id3v2Tag(size_t bodySize) {
 
 // A first frame carrying an Info header that counts `frames` frames.
 Bytes infoFrame(uint32_t frames) {
-    Bytes frame = mp3Frame(3, 9, 0);  // MPEG 1, 128 kbit/s, 44.1 kHz, stereo
+    Bytes frame = mp3Frame(3, 9, 0, 417);  // MPEG 1, 128 kbit/s, 44.1 kHz, stereo
     size_t at = 4 + 32;
     const char* tag = "Info";
     std::copy(tag, tag + 4, frame.begin() + ptrdiff_t(at));
@@ -44,8 +44,8 @@ Bytes infoFrame(uint32_t frames) {
 }  // namespace
 
 TEST(Mp3Duration, ReadsFrameHeaders) {
-    const Bytes mpeg1 = mp3Frame(3, 9, 0);  // 1152 samples at 44.1 kHz in 417 bytes
-    ASSERT_EQ(mpeg1.size(), 417u);
+    // Frame sizes: 144 (MPEG 1) or 72 (MPEG 2 and 2.5) × bit rate / sample rate.
+    const Bytes mpeg1 = mp3Frame(3, 9, 0, 417);  // 128 kbit/s: 1152 samples at 44.1 kHz
     struct Case {
         const char* name;
         Bytes data;
@@ -53,11 +53,12 @@ TEST(Mp3Duration, ReadsFrameHeaders) {
     };
     const Case cases[] = {
         {"MPEG 1 at 44.1 kHz", repeat(mpeg1, 100), 100 * 1152 / 44100.0},
-        {"padded frames mixed in", repeat(mp3Frame(3, 9, 0, true), 3) + repeat(mpeg1, 2),
+        {"padded frames mixed in", repeat(mp3Frame(3, 9, 0, 417, true), 3) + repeat(mpeg1, 2),
          5 * 1152 / 44100.0},
-        {"MPEG 1 mono at 32 kHz", repeat(mp3Frame(3, 5, 2, false, true), 40), 40 * 1152 / 32000.0},
-        {"MPEG 2 at 22.05 kHz", repeat(mp3Frame(2, 8, 0), 50), 50 * 576 / 22050.0},
-        {"MPEG 2.5 at 8 kHz", repeat(mp3Frame(0, 4, 2), 20), 20 * 576 / 8000.0},
+        {"MPEG 1 mono at 32 kHz", repeat(mp3Frame(3, 5, 2, 288, false, true), 40),
+         40 * 1152 / 32000.0},
+        {"MPEG 2 at 22.05 kHz", repeat(mp3Frame(2, 8, 0, 208), 50), 50 * 576 / 22050.0},
+        {"MPEG 2.5 at 8 kHz", repeat(mp3Frame(0, 4, 2, 288), 20), 20 * 576 / 8000.0},
         {"after an ID3v2 tag", id3v2Tag(300) + repeat(mpeg1, 10), 10 * 1152 / 44100.0},
         {"garbage before the first frame", Bytes{1, 2, 0xFF, 0xFB, 9} + repeat(mpeg1, 10),
          10 * 1152 / 44100.0},
@@ -80,8 +81,9 @@ class RecordingAudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Resources::shared().setRoot(root.path());
-        writeFile(root / "res/two_seconds.mp3", repeat(mp3Frame(2, 8, 0), 2 * 22050 / 576 + 1));
-        writeFile(root / "res/pop.mp3", repeat(mp3Frame(3, 9, 0), 10));  // 0.26 s
+        writeFile(root / "res/two_seconds.mp3",
+                  repeat(mp3Frame(2, 8, 0, 208), 2 * 22050 / 576 + 1));
+        writeFile(root / "res/pop.mp3", repeat(mp3Frame(3, 9, 0, 417), 10));  // 0.26 s
         writeFile(root / "res/not_sound.mp3", "just text");
     }
     void TearDown() override { engine::Resources::shared().setRoot({}); }

@@ -76,18 +76,9 @@ std::vector<uint8_t> makePng(int width, int height, const std::vector<uint8_t>& 
     return png;
 }
 
-std::vector<uint8_t> mp3Frame(int version, int bitrateIndex, int rateIndex, bool padding,
-                              bool mono) {
-    static constexpr int kBitratesV1[] = {0,   32,  40,  48,  56,  64,  80, 96,
-                                          112, 128, 160, 192, 224, 256, 320};
-    static constexpr int kBitratesV2[] = {0,  8,  16, 24,  32,  40,  48, 56,
-                                          64, 80, 96, 112, 128, 144, 160};
-    static constexpr int kRates[] = {44100, 48000, 32000};
-    bool mpeg1 = version == 3;
-    int rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
-    int bitrate = (mpeg1 ? kBitratesV1 : kBitratesV2)[bitrateIndex] * 1000;
-    size_t length = size_t((mpeg1 ? 144 : 72) * bitrate / rate + (padding ? 1 : 0));
-    std::vector<uint8_t> frame(length, 0);
+std::vector<uint8_t> mp3Frame(int version, int bitrateIndex, int rateIndex, size_t length,
+                              bool padding, bool mono) {
+    std::vector<uint8_t> frame(length + (padding ? 1 : 0), 0);
     frame[0] = 0xFF;
     frame[1] = uint8_t(0xE0 | version << 3 | 1 << 1 | 1);  // Layer III, no CRC
     frame[2] = uint8_t(bitrateIndex << 4 | rateIndex << 2 | (padding ? 2 : 0));

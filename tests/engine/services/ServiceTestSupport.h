@@ -90,8 +90,9 @@ inline void writeFile(const fs::path& path, const std::string& text) {
 std::vector<uint8_t> makePng(int width, int height, const std::vector<uint8_t>& rgba);
 
 // One MPEG audio Layer III frame: a header and silence. version 3 = MPEG 1, 2 = MPEG 2,
-// 0 = MPEG 2.5; the indices are those of the header fields.
-std::vector<uint8_t> mp3Frame(int version, int bitrateIndex, int rateIndex, bool padding = false,
-                              bool mono = false);
+// 0 = MPEG 2.5; the indices are those of the header fields; `length` is the frame's size
+// without padding, as the standard's tables give it.
+std::vector<uint8_t> mp3Frame(int version, int bitrateIndex, int rateIndex, size_t length,
+                              bool padding = false, bool mono = false);
 
 }  // namespace services_test
