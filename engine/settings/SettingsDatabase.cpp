@@ -174,6 +174,8 @@ SettingsDatabase::Status SettingsDatabase::readValues(sqlite3* db, Values& value
         Status status = classify(select.prepareCode(), problem, "read");
         return (select.prepareCode() & 0xff) == SQLITE_ERROR ? Status::Corrupt : status;
     }
+    // Nothing from a file that fails halfway through is kept.
+    Values read;
     int skipped = 0;
     int step;
     while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -183,9 +185,10 @@ SettingsDatabase::Status SettingsDatabase::readValues(sqlite3* db, Values& value
             ++skipped;
             continue;
         }
-        values[std::string(key, sqlite3_column_bytes(select.get(), 0))] = value;
+        read[std::string(key, sqlite3_column_bytes(select.get(), 0))] = value;
     }
     if (step != SQLITE_DONE) return classify(step, problem, "read");
+    values = std::move(read);
     if (skipped > 0)
         warn(stringf("settings database %s: ignored %d values of unknown type", file().c_str(),
                      skipped));
@@ -226,14 +229,10 @@ void SettingsDatabase::loadReadOnly(Values& values) {
         std::string uri = fileUri(file(), query);
         int code =
             sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        Values read;
         std::string ignored;
-        bool ok = code == SQLITE_OK && readValues(db, read, ignored) == Status::Ok;
+        bool ok = code == SQLITE_OK && readValues(db, values, ignored) == Status::Ok;
         sqlite3_close_v2(db);
-        if (ok) {
-            values = std::move(read);
-            return;
-        }
+        if (ok) return;
     }
 }
 
