@@ -12,9 +12,10 @@ class ResourcesTest : public ::testing::Test {
         writeFile(root / "top.txt", "top");
         writeFile(root / "res/top.txt", "shadowed");
         writeFile(root / "res/..hidden", "dots in a name are fine");
-        resources.setRoot(root.path());
+        resources.setRoot(root);
     }
-    TempDir root;
+    TempDir base;
+    fs::path root = base / "assets";
     EventCapture events;
     Resources resources;
 };
@@ -56,11 +57,10 @@ TEST_F(ResourcesTest, MissingNamesAreWarnedOnceByResolveOnly) {
 }
 
 TEST_F(ResourcesTest, NamesThatLeaveTheRootAreRefused) {
-    writeFile(root.path().parent_path() / (root.path().filename().string() + "-outside.txt"), "x");
-    std::string outside = "../" + root.path().filename().string() + "-outside.txt";
+    writeFile(base / "outside.txt", "x");
     const std::vector<std::string> names = {
-        outside,
-        "res/../../" + root.path().filename().string() + "-outside.txt",
+        "../outside.txt",
+        "res/../../outside.txt",
         (root / "top.txt").string(),
         "/etc/passwd",
         "..",
@@ -74,7 +74,6 @@ TEST_F(ResourcesTest, NamesThatLeaveTheRootAreRefused) {
         ASSERT_EQ(events.warnings().size(), 1u) << name;
         EXPECT_NE(events.warnings()[0].find("leaves the resource root"), std::string::npos);
     }
-    fs::remove(root.path().parent_path() / (root.path().filename().string() + "-outside.txt"));
 }
 
 TEST_F(ResourcesTest, ReadsWholeFiles) {
