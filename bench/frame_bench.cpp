@@ -35,5 +35,5 @@ void frameStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(frameStep)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frameStep)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

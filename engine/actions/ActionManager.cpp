@@ -31,8 +31,7 @@ void ActionManager::update(float dt) {
     for (size_t i = 0; i < count; ++i) {
         ActionEntry* entry = entries_[i].get();
         if (entry->dead) continue;
-        RefPtr<Node> keepNode = entry->target;
-        RefPtr<Action> keepAction = entry->action;
+        // Entries (and the node and action they hold) are freed only by the sweep below.
         entry->action->step(dt);
         if (!entry->dead && entry->action->isDone()) {
             std::erase(entry->target->actionEntries_, entry);

@@ -212,6 +212,7 @@ Sequence::Sequence(const std::vector<Action*>& parts) : ActionInterval(totalDura
         if (!part) continue;
         parts_.emplace_back(part);
         starts_.push_back(start);
+        lengths_.push_back(part->duration());
         start += part->duration();
     }
 }
@@ -233,7 +234,7 @@ void Sequence::update(float t) {
     while (current_ < parts_.size() && running_) {
         Action* part = parts_[current_].get();
         double start = starts_[current_];
-        double length = part->duration();
+        double length = lengths_[current_];
         if (!currentStarted_) {
             part->startWithTarget(target_);
             currentStarted_ = true;

@@ -205,6 +205,7 @@ public:
 private:
     std::vector<RefPtr<Action>> parts_;
     std::vector<double> starts_;
+    std::vector<double> lengths_;
     size_t current_ = 0;
     bool currentStarted_ = false;
 };

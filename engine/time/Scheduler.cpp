@@ -33,7 +33,7 @@ void Scheduler::runUpdates(float dt) {
     for (size_t i = 0; i < count; ++i) {
         TimerEntry* entry = updates_[i].get();
         if (entry->dead) continue;
-        RefPtr<Node> keep = entry->target;
+        // The entry keeps its node alive until the sweep, whatever the callback does.
         entry->callback(dt);
     }
     sweep(updates_);
@@ -44,7 +44,6 @@ void Scheduler::runTimers(float dt) {
     for (size_t i = 0; i < count; ++i) {
         TimerEntry* entry = timers_[i].get();
         if (entry->dead) continue;
-        RefPtr<Node> keep = entry->target;
         entry->elapsed += dt;
         if (!entry->repeat) {
             if (entry->elapsed + kTimeEpsilon >= entry->interval) {
