@@ -1,0 +1,119 @@
+#include "game/app/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+bool parseNumber(std::string_view text, auto& value) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end;
+}
+
+// "WxH" with two positive whole numbers.
+bool parseSize(std::string_view text, engine::Size& size) {
+    size_t cross = text.find('x');
+    if (cross == std::string_view::npos) return false;
+    int width = 0, height = 0;
+    if (!parseNumber(text.substr(0, cross), width) || !parseNumber(text.substr(cross + 1), height))
+        return false;
+    if (width <= 0 || height <= 0) return false;
+    size = {static_cast<float>(width), static_cast<float>(height)};
+    return true;
+}
+
+}  // namespace
+
+CommandLineResult parseCommandLine(int argc, const char* const* argv,
+                                   const std::filesystem::path& defaultAssetDir,
+                                   const std::filesystem::path& defaultDataDir) {
+    CommandLineResult result;
+    CommandLine& options = result.options;
+    options.assetDir = defaultAssetDir;
+    options.dataDir = defaultDataDir;
+    bool desktopOnly = false, headlessOnly = false;
+    std::string desktopOption, headlessOption;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string_view option = argv[i];
+        // The values an option takes, or an error naming it.
+        auto value = [&](int count) -> bool {
+            if (i + count < argc) return true;
+            result.error = std::string(option) + " needs " +
+                           (count == 1 ? "a value" : std::to_string(count) + " values");
+            return false;
+        };
+        auto fail = [&](const std::string& what) {
+            result.error = std::string(option) + ": " + what;
+            return result;
+        };
+        if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--assets" || option == "--data-dir" || option == "--events" ||
+                   option == "--script") {
+            if (!value(1)) return result;
+            std::filesystem::path path = argv[++i];
+            if (path.empty()) return fail("the path is empty");
+            if (option == "--assets")
+                options.assetDir = path;
+            else if (option == "--data-dir")
+                options.dataDir = path;
+            else if (option == "--events")
+                options.eventsFile = path;
+            else
+                options.scriptFile = path;
+        } else if (option == "--seed") {
+            if (!value(1)) return result;
+            uint32_t seed = 0;
+            if (!parseNumber(std::string_view(argv[++i]), seed))
+                return fail("expected a whole number from 0 to 4294967295");
+            options.seed = seed;
+        } else if (option == "--screen" || option == "--window") {
+            if (!value(1)) return result;
+            engine::Size size;
+            if (!parseSize(argv[++i], size)) return fail("expected WIDTHxHEIGHT, e.g. 1920x1080");
+            if (option == "--screen") {
+                options.screen = size;
+                headlessOnly = true;
+                headlessOption = option;
+            } else {
+                options.window = size;
+                desktopOnly = true;
+                desktopOption = option;
+            }
+        } else if (option == "--fullscreen") {
+            options.fullscreen = true;
+            desktopOnly = true;
+            desktopOption = option;
+        } else if (option == "--screenshot") {
+            if (!value(2)) return result;
+            double time = 0;
+            if (!parseNumber(std::string_view(argv[++i]), time) || time < 0)
+                return fail("expected a time in seconds, then a file");
+            options.screenshotTime = time;
+            options.screenshotFile = argv[++i];
+            if (options.screenshotFile.empty()) return fail("the file is empty");
+            desktopOnly = true;
+            desktopOption = option;
+        } else {
+            result.error = "unknown option " + std::string(option);
+            return result;
+        }
+    }
+    if (options.headless && desktopOnly)
+        result.error = desktopOption + " is for the desktop window, not for --headless";
+    else if (!options.headless && headlessOnly)
+        result.error = headlessOption + " is for --headless runs (use --window for the desktop)";
+    return result;
+}
+
+std::string commandLineUsage() {
+    return "usage: letterpaws [--assets DIR] [--data-dir DIR] [--seed N] [--events FILE]\n"
+           "                  [--script FILE] [--window WxH] [--fullscreen]\n"
+           "                  [--screenshot T FILE.png]\n"
+           "       letterpaws --headless [--assets DIR] [--data-dir DIR] [--seed N]\n"
+           "                  [--screen WxH] [--events FILE] [--script FILE]\n";
+}

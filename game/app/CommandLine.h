@@ -1,0 +1,38 @@
+#pragma once
+// The options of the letterpaws executable. Headless runs take --screen; desktop runs take
+// --window, --fullscreen and --screenshot; both take the rest.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::filesystem::path assetDir;        // --assets DIR (default: the build tree's assets)
+    std::filesystem::path dataDir;         // --data-dir DIR (default: the user's data directory)
+    std::optional<uint32_t> seed;          // --seed N
+    std::filesystem::path eventsFile;      // --events FILE
+    std::filesystem::path scriptFile;      // --script FILE
+    engine::Size screen{1920, 1080};       // --screen WxH (headless)
+    engine::Size window{1280, 720};        // --window WxH (desktop)
+    bool fullscreen = false;               // --fullscreen (desktop)
+    std::optional<double> screenshotTime;  // --screenshot T FILE (desktop)
+    std::filesystem::path screenshotFile;
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    std::string error;  // empty when the line was understood
+};
+
+// Reads argv[1..argc-1]; defaults fill what is not given.
+CommandLineResult parseCommandLine(int argc, const char* const* argv,
+                                   const std::filesystem::path& defaultAssetDir,
+                                   const std::filesystem::path& defaultDataDir);
+
+// The help text printed by --help and after a bad option.
+std::string commandLineUsage();

@@ -1,0 +1,34 @@
+#pragma once
+// Every scene of the game's flow, and the one place that knows how to make each of them.
+// Scenes hand over by asking for the next one here: navigation::goTo(SceneId::MainMenu2).
+
+#include "engine/scene/Scene.h"
+
+enum class SceneId {
+    Intro,       // studio splash
+    MainMenu,    // title menu
+    MainMenu2,   // activity hub
+    Level,       // world letter map
+    Review,      // review prompt
+    MoreGames,   // more-games page
+    MenuTrace,   // tracing mode menu
+    Tracing,     // tracing scene
+    MenuFlash,   // flashcard set menu
+    Flashcards,  // flashcards scene
+    Spelling,    // spelling scene
+    Puzzles,     // puzzles scene
+    Jumping,     // jumping scene
+    Reward,      // sticker board
+    Diploma,     // diploma ceremony
+};
+
+namespace navigation {
+
+// The scene's class name ("MainMenu2").
+const char* sceneName(SceneId id);
+// A new scene for id, set up for the current settings (never null).
+engine::Scene* createScene(SceneId id);
+// Replaces the running scene with a new one for id, without a transition.
+void goTo(SceneId id);
+
+}  // namespace navigation

@@ -1,0 +1,70 @@
+#include "game/app/Utilities.h"
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "game/app/SettingsKeys.h"
+
+using engine::Director;
+
+void Utilities::resetGame() {
+    engine::Settings& settings = Director::instance().settings();
+    settings.setInt(keys::kReturnType, 0);
+    settings.setInt(keys::kNbRow, 0);
+    settings.setInt(keys::kCurrentProgress, 0);
+    settings.setInt(keys::kCurrentStep, 0);
+    settings.setInt(keys::kWhichLetter, 0);
+    settings.setFloat(keys::kBackgroundPosition, 0.0f);
+    // The column where every scene keeps the cat on screen.
+    settings.setFloat(keys::kCharacterPosition, Director::instance().visibleOrigin().x + 80);
+    settings.setBool(keys::kInfiniteMode, true);
+}
+
+void Utilities::muteButton(engine::MenuItem* button) {
+    UtilitiesA::muteAndroid(button);
+}
+
+void Utilities::showReview() {
+    engine::logGame("SHOW REVIEW TAPPED");
+    // A host without the method simply has no rating prompt.
+    Director::instance().host().callStatic("showReview", "()V");
+}
+
+int Utilities::capitalsFlag() {
+    return Director::instance().settings().getBool(keys::kIsCaps) ? 1 : 0;
+}
+
+int Utilities::playEffect(const std::string& file) {
+    return Director::instance().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void Utilities::startBackgroundMusic() {
+    Director::instance().audio().playMusic(kBackgroundMusic, true);
+}
+
+void Utilities::restoreMusicOnExit() {
+    Director& director = Director::instance();
+    if (!director.settings().getBool(keys::kMuteMusic) && !director.audio().isMusicPlaying())
+        startBackgroundMusic();
+}
+
+engine::Vec2 Utilities::topLeftCorner(engine::Size size) {
+    Director& director = Director::instance();
+    engine::Vec2 origin = director.visibleOrigin();
+    return {origin.x + size.width / 2 + kCornerInset,
+            origin.y + director.visibleSize().height - size.height / 2 - kCornerInset};
+}
+
+engine::Vec2 Utilities::topRightCorner(engine::Size size) {
+    Director& director = Director::instance();
+    engine::Vec2 origin = director.visibleOrigin();
+    engine::Size visible = director.visibleSize();
+    return {origin.x + visible.width - size.width / 2 - kCornerInset,
+            origin.y + visible.height - size.height / 2 - kCornerInset};
+}
+
+engine::MenuItemImage* Utilities::createBackButton(const std::string& picture,
+                                                   engine::MenuItem::Callback callback) {
+    auto* button = engine::MenuItemImage::create(picture, picture, std::move(callback));
+    button->setPosition(topLeftCorner(button->contentSize()));
+    return button;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The game's static helpers: the journey reset, the platform hooks, and the one way every scene
+// plays an effect, makes its corner buttons, bursts particles and brings the music back.
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Menu.h"
+
+namespace engine {
+class Node;
+class ParticleSystem;
+}  // namespace engine
+
+// Files that every scene shares.
+inline constexpr const char* kClickSound = "res/buttons.mp3";
+inline constexpr const char* kBackgroundMusic = "res/music.mp3";
+inline constexpr const char* kMusicOnPicture = "res/bt_music_0.png";
+inline constexpr const char* kMusicOffPicture = "res/bt_music_1.png";
+inline constexpr const char* kBackPicture = "res/bt_back.png";
+inline constexpr const char* kHomePicture = "res/bt_home.png";
+
+// Corner buttons stand this many points inside the visible area.
+inline constexpr float kCornerInset = 7;
+
+class Utilities {
+  public:
+    // The journey keys every free-play activity starts from; "infinite_mode" becomes true.
+    static void resetGame();
+    // The handler every scene's music button reaches; forwards to UtilitiesA::muteAndroid.
+    static void muteButton(engine::MenuItem* button);
+    // Logs "SHOW REVIEW TAPPED", then asks the host for its rating prompt.
+    static void showReview();
+
+    // Platform hooks: nothing to do on this platform, but scenes call them all the same.
+    static void cancelNotifications() {}
+    static void setupLinks() {}
+    static void setupNotification() {}
+    static void setParentGuard(int action, const char* text) { (void)action, (void)text; }
+    static bool isNotch() { return false; }
+    static bool isIpad() { return false; }
+
+    // 1 when "is_caps" is true, else 0: the capitals flag of the formatted keys.
+    static int capitalsFlag();
+
+    // Plays an effect once at pitch 1, pan 0, gain 1; returns its id.
+    static int playEffect(const std::string& file);
+    // Starts "res/music.mp3" looping.
+    static void startBackgroundMusic();
+    // When the title menu, the hub or the jumping scene is left: unless the child switched the
+    // music off, start it again if nothing is playing (after the alphabet song, or a stop).
+    static void restoreMusicOnExit();
+
+    // Centres for a button of the given size 7 points inside the top corners of the visible area.
+    static engine::Vec2 topLeftCorner(engine::Size size);
+    static engine::Vec2 topRightCorner(engine::Size size);
+    // A back or home button ("res/bt_back.png", "res/bt_home.png") with one picture for both
+    // states, centred 7 points inside the top-left corner of the visible area.
+    static engine::MenuItemImage* createBackButton(const std::string& picture,
+                                                   engine::MenuItem::Callback callback);
+    // A particle burst that removes itself when finished, with premultiplied-alpha blending,
+    // added to parent at position (parent's space) and zOrder.
+    static engine::ParticleSystem* addParticleBurst(engine::Node* parent, const std::string& file,
+                                                    engine::Vec2 position, int zOrder = 0);
+};
+
+class UtilitiesA {
+  public:
+    // Toggles "mute_music", starts or stops the music, swaps the button's pictures, flushes.
+    static void muteAndroid(engine::MenuItem* button);
+    // The music button: pictures by "mute_music", bound to callback (the scene's mute), centred
+    // 7 points inside the top-right corner of the visible area (a scene may move it).
+    static engine::MenuItemImage* createMusicButton(engine::MenuItem::Callback callback);
+};
