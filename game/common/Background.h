@@ -1,0 +1,57 @@
+#pragma once
+// The landscape behind almost every scene: sky, far and near hills, the front hills with their
+// ground strip, and clouds, tinted by the world, with parallax. It follows one layer of its
+// scene and extends itself to the right, one tile per row per frame at most.
+//
+// Every row is a run of equal tiles, so tile k of a row always stands at k × pitch − 1 (pitch:
+// the tile's width less the 1-point overlap; for clouds half the visible width less 1). A row
+// starts at the last tile that can be seen, not at the landscape's beginning: a scene far along
+// the landscape looks the same as if every earlier tile had been made, and costs no more.
+
+#include <cstdint>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Layer.h"
+
+class Background : public engine::Layer {
+public:
+    // The caller writes "HIDE_GROUND" first, then adds the result below its followed layer.
+    static Background* createBackground(engine::Node* followedLayer);
+
+    void onEnter() override;
+    void updateBackground(float dt);
+
+    // The rows, for scenes and tests that look at them.
+    engine::LayerColor* sky() const { return sky_; }
+    engine::Layer* farHills() const { return far_.layer; }
+    engine::Layer* nearHills() const { return near_.layer; }
+    engine::Layer* front() const { return front_.layer; }
+    engine::Layer* clouds() const { return clouds_.layer; }
+    // The cloud table entry of the next cloud.
+    int cloudCursor() const { return cloudCursor_; }
+
+private:
+    enum class RowKind { Far, Near, Front, Clouds };
+    struct Row {
+        RowKind kind;
+        engine::Layer* layer = nullptr;
+        float parallax = 1;
+        double pitch = 0;    // distance from one tile to the next
+        double reach = 0;    // how far right of its start a tile can be seen
+        int64_t next = -1;   // the index of the next tile; -1 before the first
+    };
+
+    void setUp(engine::Node* followedLayer);
+    void setUpRow(Row& row, RowKind kind, float parallax);
+    // One tile more, when the row's right end is within reach of the screen.
+    void extendRow(Row& row, float followedX);
+    int64_t firstVisibleTile(const Row& row, float followedX) const;
+    void addTile(Row& row, float x, int64_t index);
+
+    engine::RefPtr<engine::Node> followed_;
+    engine::LayerColor* sky_ = nullptr;
+    Row far_, near_, front_, clouds_;
+    int cloudCursor_ = 0;
+    engine::Vec2 origin_;
+    engine::Size visible_;
+};
