@@ -45,17 +45,11 @@ bool readPngSize(const std::string& path, int& width, int& height) {
     return true;
 }
 
-bool decodePngQuietly(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
-                      std::string& error) {
-    rgba.clear();
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        error = image.message;
-        png_image_free(&image);
-        return false;
-    }
+namespace {
+
+// Finishes a read begun from a file or from memory.
+bool finishPngRead(png_image& image, std::vector<uint8_t>& rgba, int& width, int& height,
+                   std::string& error) {
     if (image.width == 0 || image.height == 0 || image.width > uint32_t(kMaxPictureSide) ||
         image.height > uint32_t(kMaxPictureSide)) {
         error = stringf("picture too large (%u x %u)", image.width, image.height);
@@ -74,6 +68,36 @@ bool decodePngQuietly(const std::string& path, std::vector<uint8_t>& rgba, int& 
     width = int(image.width);
     height = int(image.height);
     return true;
+}
+
+}  // namespace
+
+bool decodePngQuietly(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
+                      std::string& error) {
+    rgba.clear();
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    return finishPngRead(image, rgba, width, height, error);
+}
+
+bool decodePngBytesQuietly(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width,
+                           int& height, std::string& error) {
+    rgba.clear();
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (size == 0 || !png_image_begin_read_from_memory(&image, data, size)) {
+        error = size == 0 ? "no data" : image.message;
+        png_image_free(&image);
+        return false;
+    }
+    return finishPngRead(image, rgba, width, height, error);
 }
 
 void warnUndecodablePicture(const std::string& path, const std::string& error) {

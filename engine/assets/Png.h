@@ -2,6 +2,7 @@
 // PNG decoding that reports its failure instead of warning, for the texture cache's worker
 // thread (the event log belongs to the main thread).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ constexpr int kMaxPictureSide = 16384;
 
 bool decodePngQuietly(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
                       std::string& error);
+// The same for a PNG held in memory (a picture embedded in another file).
+bool decodePngBytesQuietly(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width,
+                           int& height, std::string& error);
 // The one warning for a picture that cannot be decoded (once per file; main thread).
 void warnUndecodablePicture(const std::string& path, const std::string& error);
 

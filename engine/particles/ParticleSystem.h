@@ -5,14 +5,27 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Renderer.h"
 
 namespace engine {
 
+// One live particle as the renderer draws it, in the system's own space.
+struct LiveParticle {
+    Vec2 position;
+    float size = 0;      // diameter, points
+    float rotation = 0;  // degrees, positive turns clockwise on screen
+    Color4F color;
+};
+
 class ParticleSystem : public Node {
 public:
+    // Where emitted particles live: in the scene (they stay where they were emitted when the
+    // emitter moves), in the emitter's parent, or with the emitter itself.
+    enum class PositionType { Free, Relative, Grouped };
+
     // Never null.
     static ParticleSystem* create(const std::string& plistFile);
     ParticleSystem();
@@ -30,10 +43,17 @@ public:
     BlendFunc blendFunc() const;
     void setDuration(float seconds);
     float duration() const;
+    void setPositionType(PositionType type);
+    PositionType positionType() const;
+    // The file could not be used: nothing is ever emitted.
+    bool isEmpty() const;
+    // The picture's resource name ("" when it is embedded in the file or missing).
+    const std::string& textureName() const;
 
     // Emitting now (its duration has not passed); particles may still be alive after.
     bool isActive() const;
     int particleCount() const;
+    std::vector<LiveParticle> liveParticles() const;
     void stopSystem();
     void resetSystem();
 
@@ -45,6 +65,9 @@ public:
     void advance(float dt);
 
 private:
+    void load(const std::string& plistFile);
+    void emitParticle();
+
     struct State;
     std::unique_ptr<State> state_;
 };

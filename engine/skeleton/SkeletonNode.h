@@ -4,6 +4,7 @@
 // higher tracks override what lower tracks key. A missing or malformed file gives an empty
 // skeleton that draws nothing (warned once); an unknown animation name sets nothing.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +25,8 @@ public:
     float timeScale() const { return timeScale_; }
     const std::string& animationName() const { return name_; }
     bool loops() const { return loop_; }
-    float trackTime() const { return time_; }
+    // Seconds the entry has played (times its time scale), not wrapped.
+    double trackTime() const { return time_; }
 
 private:
     friend class SkeletonNode;
@@ -32,9 +34,20 @@ private:
     int animation_ = -1;
     bool loop_ = false;
     float timeScale_ = 1;
-    float time_ = 0;
+    double time_ = 0;  // double: a long run of 1/60 s steps must still reach the end exactly
     float duration_ = 0;
     bool completed_ = false;  // a once entry reports completion a single time
+    uint64_t loopsReported_ = 0;
+    uint64_t serial_ = 0;  // tells a replaced entry from its successor
+};
+
+// One attachment of the current pose as the renderer gets it: node-space corners
+// (bottom-left, bottom-right, top-right, top-left) with texture coordinates and the slot's
+// colour (not yet tinted by the node's own colour and opacity).
+struct SkeletonQuad {
+    Texture* texture = nullptr;  // null when the atlas page picture is missing
+    BlendFunc blend;
+    Vertex corners[4];
 };
 
 class SkeletonNode : public Node {
@@ -46,7 +59,7 @@ public:
     ~SkeletonNode() override;
 
     // Sets an animation on a track (replacing its entry at once, no mixing); null, with a
-    // warning, when the skeleton has no such animation.
+    // warning, when the skeleton has no such animation or the track is negative.
     TrackEntry* setAnimation(int track, const std::string& name, bool loop);
     TrackEntry* current(int track) const;
     // Removes every entry and leaves the pose as it is.
@@ -62,6 +75,10 @@ public:
 
     // Covers the attachments of the current pose, in the parent's space.
     Rect boundingBox() const override;
+    // The attachments of the current pose in draw order.
+    const std::vector<SkeletonQuad>& posedQuads() const;
+    // A bone's world transform in the node's space (identity for an unknown bone).
+    Affine boneTransform(const std::string& bone) const;
 
     void onEnter() override;
     void draw(Renderer& renderer, const Affine& transform) override;
@@ -72,6 +89,9 @@ public:
     void advance(float dt);
 
 private:
+    void load(const std::string& jsonFile, const std::string& atlasFile, float scale);
+    void applyTracks();
+
     struct State;
     std::unique_ptr<State> state_;
 };
