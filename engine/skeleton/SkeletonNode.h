@@ -88,8 +88,11 @@ public:
     // node schedules this itself while it runs.
     void advance(float dt);
 
-private:
+protected:
+    // For the game's own skeleton nodes (the cat): loads the files into this node.
     void load(const std::string& jsonFile, const std::string& atlasFile, float scale);
+
+private:
     void applyTracks();
 
     struct State;

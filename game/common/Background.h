@@ -5,16 +5,30 @@
 //
 // Every row is a run of equal tiles, so tile k of a row always stands at k × pitch − 1 (pitch:
 // the tile's width less the 1-point overlap; for clouds half the visible width less 1). A row
-// starts at the last tile that can be seen, not at the landscape's beginning: a scene far along
+// starts at the first tile that can be seen, not at the landscape's beginning: a scene far along
 // the landscape looks the same as if every earlier tile had been made, and costs no more.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
 
+namespace engine {
+class Sprite;
+}
+
 class Background : public engine::Layer {
 public:
+    static constexpr int kCloudEntries = 6;
+    static constexpr float kCloudScale[kCloudEntries] = {1.0f, 0.45f, 0.8f, 0.6f, 0.75f, 0.55f};
+    static constexpr float kCloudDrop[kCloudEntries] = {50, 70, 45, 65, 40, 60};
+    static constexpr engine::Color kSkyColor{158, 242, 246};
+    // How far right of the visible area the rows are built.
+    static constexpr float kLookAhead = 200;
+    // Updates run at once on entry, so the first frame already shows a filled landscape.
+    static constexpr int kEntryUpdates = 100;
+
     // The caller writes "HIDE_GROUND" first, then adds the result below its followed layer.
     static Background* createBackground(engine::Node* followedLayer);
 
@@ -30,15 +44,18 @@ public:
     // The cloud table entry of the next cloud.
     int cloudCursor() const { return cloudCursor_; }
 
+    // The tint of a tile picture in a world; white (no tint) outside worlds 1 to 3.
+    static engine::Color tintFor(const std::string& picture, int world, bool* tinted = nullptr);
+
 private:
     enum class RowKind { Far, Near, Front, Clouds };
     struct Row {
-        RowKind kind;
+        RowKind kind = RowKind::Far;
         engine::Layer* layer = nullptr;
         float parallax = 1;
         double pitch = 0;    // distance from one tile to the next
-        double reach = 0;    // how far right of its start a tile can be seen
-        int64_t next = -1;   // the index of the next tile; -1 before the first
+        double extent = 0;   // how far right of its position a tile can be seen
+        int64_t next = 0;    // the index of the next tile
     };
 
     void setUp(engine::Node* followedLayer);
@@ -47,6 +64,7 @@ private:
     void extendRow(Row& row, float followedX);
     int64_t firstVisibleTile(const Row& row, float followedX) const;
     void addTile(Row& row, float x, int64_t index);
+    engine::Sprite* makeTile(const char* picture, engine::Vec2 anchor, engine::Vec2 position);
 
     engine::RefPtr<engine::Node> followed_;
     engine::LayerColor* sky_ = nullptr;
