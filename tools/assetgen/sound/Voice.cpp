@@ -56,7 +56,7 @@ StyleSettings settingsFor(SpeechStyle style) {
         case SpeechStyle::kCheer:
             return {135, 62, -1};
         case SpeechStyle::kGentle:
-            return {122, 47, -3};
+            return {126, 47, -3};
         case SpeechStyle::kWord:
             return {118, 52, -1};
         case SpeechStyle::kQuestion:
