@@ -52,6 +52,18 @@ Image decodePng(const std::filesystem::path& file) {
     return image;
 }
 
+std::pair<int, int> pngSize(const std::filesystem::path& file) {
+    unsigned char header[24] = {};
+    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
+    if (!in || std::fread(header, 1, sizeof header, in.get()) != sizeof header) return {0, 0};
+    if (png_sig_cmp(header, 0, 8) != 0) return {0, 0};
+    auto word = [&](int at) {
+        return int(unsigned(header[at]) << 24 | unsigned(header[at + 1]) << 16 | unsigned(header[at + 2]) << 8 |
+                   unsigned(header[at + 3]));
+    };
+    return {word(16), word(20)};
+}
+
 std::vector<std::string> expand(const std::string& pattern, int from, int to) {
     std::vector<std::string> names;
     for (int i = from; i <= to; ++i) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace assettest {
@@ -20,6 +21,8 @@ struct Image {
     uint8_t alpha(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
 };
 Image decodePng(const std::filesystem::path& file);
+// Width and height from the PNG header alone (0 x 0 when it is not a PNG).
+std::pair<int, int> pngSize(const std::filesystem::path& file);
 
 // Names from a printf pattern with one %i over [from, to].
 std::vector<std::string> expand(const std::string& pattern, int from, int to);

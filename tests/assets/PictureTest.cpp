@@ -13,7 +13,6 @@ namespace {
 
 struct Size {
     int width = 0, height = 0;
-    std::string error;
 };
 
 class Pictures : public ::testing::Test {
@@ -21,8 +20,8 @@ protected:
     static void SetUpTestSuite() {
         sizes_ = new std::map<std::string, Size>;
         for (const auto& name : manifestNames("picture")) {
-            Image image = decodePng(resolve(name));
-            (*sizes_)[name] = {image.width, image.height, image.error};
+            auto [width, height] = pngSize(resolve(name));
+            (*sizes_)[name] = {width, height};
         }
     }
     static void TearDownTestSuite() {
@@ -31,7 +30,7 @@ protected:
     }
     static Size sizeOf(const std::string& name) {
         auto found = sizes_->find(name);
-        return found == sizes_->end() ? Size{0, 0, "not listed"} : found->second;
+        return found == sizes_->end() ? Size{} : found->second;
     }
     static std::map<std::string, Size>* sizes_;
 };
@@ -41,7 +40,7 @@ std::map<std::string, Size>* Pictures::sizes_ = nullptr;
 TEST_F(Pictures, EveryPictureDecodesToANonEmptyImage) {
     std::string broken;
     for (const auto& name : manifestNames("picture")) {
-        Size image = sizeOf(name);
+        Image image = decodePng(resolve(name));
         if (!image.error.empty()) broken += "\n  " + name + ": " + image.error;
         else if (image.width == 0 || image.height == 0) broken += "\n  " + name + ": empty";
     }
@@ -133,7 +132,7 @@ TEST_F(Pictures, PicturesLaidOutTogetherShareTheirSize) {
     }
 }
 
-// A mask is centred on its piece centre only if its middle is a whole pixel pair.
+// The game centres a piece's outline on its mask, and both on the piece centre.
 TEST_F(Pictures, PieceMasksMatchTheirOutlines) {
     for (int piece = 1; piece <= 6; ++piece) {
         std::string n = std::to_string(piece);
@@ -145,13 +144,13 @@ TEST_F(Pictures, PieceMasksMatchTheirOutlines) {
     }
 }
 
-// The background covers the design space: the sky tiles stack up and the title backdrop is full.
+// The title backdrop covers the design space; the ground strip reaches the screen's bottom.
 TEST_F(Pictures, BackdropsCoverTheDesignSpace) {
     const double pointsPerPixel = 480.0 / 2048.0;
     Size backdrop = sizeOf("res/bg_intro_abc.png");
     EXPECT_GE(backdrop.width * pointsPerPixel * 1.005, 480.0);
     EXPECT_GE(backdrop.height * pointsPerPixel * 1.005, 320.0);
-    // The ground strip hangs 16 points below the visible bottom's top edge: it must reach the bottom.
+    // The ground strip's top edge stands 16 points above the visible bottom.
     EXPECT_GE(sizeOf("res/bg0.png").height * pointsPerPixel, 16.0);
 }
 

@@ -144,6 +144,75 @@ bool writeTracingSheet(const std::filesystem::path& res, const std::filesystem::
     return true;
 }
 
+// A copy of the picture multiplied by a tint, the way the game colours its tiles.
+cairo_surface_t* tinted(cairo_surface_t* image, int r, int g, int b) {
+    int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(image);
+    for (int y = 0; y < h; ++y) {
+        auto* src = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image));
+        auto* dst = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(out) + y * cairo_image_surface_get_stride(out));
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = src[x];
+            uint32_t pr = ((p >> 16) & 255) * r / 255, pg = ((p >> 8) & 255) * g / 255, pb = (p & 255) * b / 255;
+            dst[x] = (p & 0xff000000u) | pr << 16 | pg << 8 | pb;
+        }
+    }
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
+// The landscape of each world as a 16:9 screen shows it: tinted rows, 1 point of overlap.
+bool writeLandscapeSheet(const std::filesystem::path& res, const std::filesystem::path& file) {
+    const int tints[3][4][3] = {{{164, 246, 76}, {57, 197, 30}, {132, 227, 65}, {111, 236, 245}},
+                                {{243, 130, 174}, {229, 72, 141}, {243, 97, 146}, {111, 236, 245}},
+                                {{202, 165, 245}, {132, 64, 229}, {172, 137, 237}, {111, 236, 245}}};
+    const double ppp = 2048.0 / 480.0, screenH = 270 * ppp, originY = 25 * ppp;
+    Canvas sheet(1024, 3 * 576);
+    cairo_t* cr = sheet.cr();
+    cairo_scale(cr, 0.5, 0.5);
+    for (int world = 0; world < 3; ++world) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, world * screenH);
+        cairo_rectangle(cr, 0, 0, 2048, screenH);
+        cairo_clip(cr);
+        cairo_set_source_rgb(cr, 158 / 255.0, 242 / 255.0, 246 / 255.0);
+        cairo_paint(cr);
+        // Rows back to front; a tile's bottom sits at design y 0, i.e. 25 points below the view.
+        const char* rows[] = {"bg4.png", "bg3.png", "bg2.png"};
+        const int tintOf[] = {3, 2, 0};
+        for (int row = 0; row < 3; ++row) {
+            cairo_surface_t* tile = cairo_image_surface_create_from_png((res / rows[row]).c_str());
+            const int* t = tints[world][tintOf[row]];
+            cairo_surface_t* coloured = tinted(tile, t[0], t[1], t[2]);
+            int w = cairo_image_surface_get_width(tile), h = cairo_image_surface_get_height(tile);
+            for (double x = -ppp * (row * 37); x < 2048; x += w - ppp) {
+                cairo_set_source_surface(cr, coloured, x, screenH + originY - h);
+                cairo_paint(cr);
+            }
+            cairo_surface_destroy(coloured);
+            cairo_surface_destroy(tile);
+        }
+        cairo_surface_t* ground = cairo_image_surface_create_from_png((res / "bg0.png").c_str());
+        const int* g = tints[world][1];
+        cairo_surface_t* coloured = tinted(ground, g[0], g[1], g[2]);
+        for (double x = 0; x < 2048; x += cairo_image_surface_get_width(ground) - ppp) {
+            cairo_set_source_surface(cr, coloured, x, screenH - 16 * ppp);
+            cairo_paint(cr);
+        }
+        cairo_surface_destroy(coloured);
+        cairo_surface_destroy(ground);
+        cairo_surface_t* cloud = cairo_image_surface_create_from_png((res / "cloud.png").c_str());
+        int ch = cairo_image_surface_get_height(cloud);
+        cairo_set_source_surface(cr, cloud, 300, 50 * ppp - ch);
+        cairo_paint(cr);
+        cairo_surface_destroy(cloud);
+        cairo_restore(cr);
+    }
+    sheet.save(file);
+    return true;
+}
+
 }  // namespace
 
 bool writeContactSheets(const std::filesystem::path& assetDir, const std::filesystem::path& sheetDir) {
@@ -195,6 +264,8 @@ bool writeContactSheets(const std::filesystem::path& assetDir, const std::filesy
     }
     ok = writeTracingSheet(res, sheetDir / "tracing.png") && ok;
     std::printf("contact sheet: %s\n", (sheetDir / "tracing.png").c_str());
+    ok = writeLandscapeSheet(res, sheetDir / "landscape.png") && ok;
+    std::printf("contact sheet: %s\n", (sheetDir / "landscape.png").c_str());
     return ok;
 }
 
