@@ -1,0 +1,90 @@
+#include <png.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+
+#include "engine/assets/Png.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+uint32_t bigEndian32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+void premultiply(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned alpha = rgba[i + 3];
+        if (alpha == 255) continue;
+        for (size_t c = 0; c < 3; ++c)
+            rgba[i + c] = uint8_t((rgba[i + c] * alpha + 127) / 255);
+    }
+}
+
+}  // namespace
+
+bool readPngSize(const std::string& path, int& width, int& height) {
+    // Signature, then the IHDR chunk: length 13, "IHDR", width, height.
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::array<unsigned char, 24> head{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
+    if (std::memcmp(head.data(), kSignature, 8) != 0 || bigEndian32(&head[8]) != 13 ||
+        std::memcmp(&head[12], "IHDR", 4) != 0)
+        return false;
+    uint32_t w = bigEndian32(&head[16]);
+    uint32_t h = bigEndian32(&head[20]);
+    if (w == 0 || h == 0 || w > uint32_t(kMaxPictureSide) || h > uint32_t(kMaxPictureSide))
+        return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+bool decodePngQuietly(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
+                      std::string& error) {
+    rgba.clear();
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > uint32_t(kMaxPictureSide) ||
+        image.height > uint32_t(kMaxPictureSide)) {
+        error = stringf("picture too large (%u x %u)", image.width, image.height);
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        rgba.clear();
+        return false;
+    }
+    premultiply(rgba);
+    width = int(image.width);
+    height = int(image.height);
+    return true;
+}
+
+void warnUndecodablePicture(const std::string& path, const std::string& error) {
+    warnOnce("png:" + path, stringf("cannot decode picture %s: %s", path.c_str(), error.c_str()));
+}
+
+bool decodePng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height) {
+    std::string error;
+    if (decodePngQuietly(path, rgba, width, height, error)) return true;
+    warnUndecodablePicture(path, error);
+    return false;
+}
+
+}  // namespace engine

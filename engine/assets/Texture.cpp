@@ -1,0 +1,55 @@
+#include "engine/assets/Texture.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/ContentScale.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Texture::Texture(std::string name, int pixelWidth, int pixelHeight)
+    : name_(std::move(name)), pixelWidth_(pixelWidth), pixelHeight_(pixelHeight) {}
+
+Texture::Texture(int pixelWidth, int pixelHeight, bool renderTarget)
+    : pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), renderTarget_(renderTarget) {}
+
+Texture::~Texture() = default;
+
+Size Texture::contentSize() const {
+    float scale = contentScaleFactor();
+    return {float(pixelWidth_) / scale, float(pixelHeight_) / scale};
+}
+
+const std::vector<uint8_t>& Texture::pixels() {
+    std::lock_guard lock(pixelsMutex_);
+    if (decoded_ || decodeFailed_ || name_.empty()) return pixels_;
+    decodeFailed_ = true;
+    auto path = Resources::shared().resolve(name_);
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (!path || !decodePng(path->string(), rgba, width, height)) return pixels_;
+    if (width != pixelWidth_ || height != pixelHeight_) {
+        warnOnce("resized:" + name_, "picture changed its size while the game ran: " + name_);
+        return pixels_;
+    }
+    pixels_ = std::move(rgba);
+    decodeFailed_ = false;
+    decoded_ = true;
+    return pixels_;
+}
+
+void Texture::adoptPixels(std::vector<uint8_t> rgba) {
+    std::lock_guard lock(pixelsMutex_);
+    if (rgba.size() != size_t(pixelWidth_) * size_t(pixelHeight_) * 4) return;
+    pixels_ = std::move(rgba);
+    decodeFailed_ = false;
+    decoded_ = true;
+}
+
+void Texture::releasePixels() {
+    std::lock_guard lock(pixelsMutex_);
+    std::vector<uint8_t>().swap(pixels_);
+    decoded_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// A picture known to the engine: its size, and (for renderers) its pixels.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    // A picture file by resource name (pixels decoded on demand).
+    Texture(std::string name, int pixelWidth, int pixelHeight);
+    // A texture made at run time (render textures): no file behind it.
+    Texture(int pixelWidth, int pixelHeight, bool renderTarget);
+    ~Texture() override;
+
+    const std::string& name() const { return name_; }
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    // Size in points: pixels divided by the content scale factor.
+    Size contentSize() const;
+    bool isRenderTarget() const { return renderTarget_; }
+
+    // RGBA8, premultiplied alpha, rows top to bottom. Decodes the file on first use;
+    // empty when the file cannot be decoded (warned once).
+    const std::vector<uint8_t>& pixels();
+    bool hasPixels() const { return decoded_; }
+    // Used by the cache's worker thread to hand over decoded pixels.
+    void adoptPixels(std::vector<uint8_t> rgba);
+    // Frees decoded pixels once the renderer has uploaded them.
+    void releasePixels();
+
+    // The renderer's own object for this texture (a GL texture name), 0 when none yet.
+    uint32_t rendererHandle() const { return rendererHandle_; }
+    void setRendererHandle(uint32_t handle) { rendererHandle_ = handle; }
+    // Bumped when the content changes (render textures), so renderers know to refresh.
+    uint32_t version() const { return version_; }
+    void touch() { ++version_; }
+
+private:
+    std::string name_;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+    bool renderTarget_ = false;
+    std::mutex pixelsMutex_;
+    std::vector<uint8_t> pixels_;
+    std::atomic<bool> decoded_{false};
+    bool decodeFailed_ = false;
+    uint32_t rendererHandle_ = 0;
+    uint32_t version_ = 0;
+};
+
+}  // namespace engine

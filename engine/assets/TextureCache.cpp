@@ -1,0 +1,223 @@
+#include "engine/assets/TextureCache.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/assets/Png.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+// Asynchronous loads: one decoding thread, started on the first load that needs it, and the
+// main thread's list of loads whose completions have yet to run.
+struct TextureCache::Worker {
+    struct Job {
+        uint64_t id;
+        std::string path;
+    };
+    struct Result {
+        uint64_t id = 0;
+        std::string path;
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        bool ok = false;
+        std::string error;  // warned about on the main thread
+    };
+    struct Request {
+        uint64_t id = 0;
+        std::string name;
+        std::vector<std::function<void(Texture*)>> callbacks;
+        bool decoding = false;  // waits for the thread
+        bool done = false;
+        bool missing = false;
+        Result result;
+    };
+
+    // Main thread only.
+    std::deque<Request> requests;
+    uint64_t nextId = 1;
+
+    // Shared with the thread.
+    std::mutex mutex;
+    std::condition_variable wake;      // a job arrived, or the thread must stop
+    std::condition_variable finished;  // a result arrived
+    std::deque<Job> jobs;
+    std::vector<Result> results;
+    uint64_t submitted = 0;
+    uint64_t completed = 0;
+    bool stopping = false;
+    std::thread thread;
+
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    void submit(Job job) {
+        std::lock_guard lock(mutex);
+        if (!thread.joinable()) thread = std::thread([this] { run(); });
+        jobs.push_back(std::move(job));
+        ++submitted;
+        wake.notify_one();
+    }
+
+    void run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (stopping) return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            Result result;
+            result.id = job.id;
+            result.path = job.path;
+            result.ok =
+                decodePngQuietly(job.path, result.rgba, result.width, result.height, result.error);
+            {
+                std::lock_guard lock(mutex);
+                results.push_back(std::move(result));
+                ++completed;
+            }
+            finished.notify_all();
+        }
+    }
+
+    std::vector<Result> takeResults(bool waitForAll) {
+        std::unique_lock lock(mutex);
+        if (waitForAll) {
+            uint64_t target = submitted;
+            finished.wait(lock, [&] { return completed >= target; });
+        }
+        return std::exchange(results, {});
+    }
+};
+
+TextureCache& TextureCache::shared() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::TextureCache() : worker_(std::make_unique<Worker>()) {}
+
+TextureCache::~TextureCache() = default;
+
+RefPtr<Texture> TextureCache::get(const std::string& name) {
+    if (auto found = textures_.find(name); found != textures_.end()) return found->second;
+    auto path = Resources::shared().resolve(name);
+    if (!path) return nullptr;
+    int width = 0, height = 0;
+    if (!readPngSize(path->string(), width, height)) {
+        warnOnce("not-png:" + name, "not a PNG picture: " + name);
+        return nullptr;
+    }
+    auto texture = makeRef<Texture>(name, width, height);
+    if (decodeOnLoad_) texture->pixels();
+    textures_.emplace(name, texture);
+    return texture;
+}
+
+void TextureCache::loadAsync(const std::string& name, std::function<void(Texture*)> done) {
+    Worker& worker = *worker_;
+    // A picture asked for again while it is still decoding shares that load.
+    for (auto& request : worker.requests) {
+        if (request.name == name && request.decoding && !request.done) {
+            if (done) request.callbacks.push_back(std::move(done));
+            return;
+        }
+    }
+    Worker::Request request;
+    request.id = worker.nextId++;
+    request.name = name;
+    if (done) request.callbacks.push_back(std::move(done));
+    auto cached = textures_.find(name);
+    if (cached != textures_.end() && cached->second->hasPixels()) {
+        request.done = true;  // its completion still waits for the next poll
+    } else if (auto path = Resources::shared().resolve(name)) {
+        request.decoding = true;
+        worker.submit({request.id, path->string()});
+    } else {
+        request.done = true;
+        request.missing = true;
+    }
+    worker.requests.push_back(std::move(request));
+}
+
+void TextureCache::pollAsync(bool waitForAll) {
+    Worker& worker = *worker_;
+    if (worker.requests.empty()) return;
+    for (auto& result : worker.takeResults(waitForAll)) {
+        for (auto& request : worker.requests) {
+            if (request.id != result.id) continue;
+            request.result = std::move(result);
+            request.done = true;
+            break;
+        }
+    }
+    // Completions may start new loads; those wait for a later poll.
+    std::vector<Worker::Request> finished;
+    for (auto it = worker.requests.begin(); it != worker.requests.end();) {
+        if (it->done) {
+            finished.push_back(std::move(*it));
+            it = worker.requests.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& request : finished) {
+        RefPtr<Texture> texture;
+        const Worker::Result& result = request.result;
+        if (request.missing) {
+            // stays null
+        } else if (!request.decoding) {
+            texture = get(request.name);
+        } else if (!result.ok) {
+            warnUndecodablePicture(result.path, result.error);
+            texture = get(request.name);
+        } else {
+            auto cached = textures_.find(request.name);
+            if (cached == textures_.end()) {
+                texture = makeRef<Texture>(request.name, result.width, result.height);
+                textures_.emplace(request.name, texture);
+            } else {
+                texture = cached->second;
+            }
+            if (texture->pixelWidth() == result.width && texture->pixelHeight() == result.height)
+                texture->adoptPixels(std::move(request.result.rgba));
+        }
+        for (auto& callback : request.callbacks)
+            callback(texture.get());
+    }
+}
+
+void TextureCache::setDecodeOnLoad(bool decode) {
+    decodeOnLoad_ = decode;
+}
+
+bool TextureCache::contains(const std::string& name) const {
+    return textures_.count(name) > 0;
+}
+
+void TextureCache::clear() {
+    textures_.clear();
+}
+
+size_t TextureCache::pixelMemory() const {
+    size_t bytes = 0;
+    for (const auto& [name, texture] : textures_)
+        if (texture->hasPixels())
+            bytes += size_t(texture->pixelWidth()) * size_t(texture->pixelHeight()) * 4;
+    return bytes;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Pictures by resource name, shared. A synchronous get reads only the PNG header (the size is
+// all that layout needs); pixels are decoded when a renderer asks, or in the background by
+// loadAsync, whose completion runs on the main thread during a frame.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache& shared();
+    TextureCache();
+    ~TextureCache();
+
+    // The texture for a picture, or null when the file is missing or not a PNG (warned once).
+    RefPtr<Texture> get(const std::string& name);
+    // Starts decoding on the worker thread; `done` (optional) runs on the main thread once the
+    // texture is in the cache (with null when the file is missing).
+    void loadAsync(const std::string& name, std::function<void(Texture*)> done = {});
+    // Runs the completions of finished loads (the director calls it every frame). With
+    // waitForAll, first waits for every load started so far: headless runs stay exact.
+    void pollAsync(bool waitForAll);
+    // Whether get() also decodes pixels at once (the desktop renderer wants them).
+    void setDecodeOnLoad(bool decode);
+
+    bool contains(const std::string& name) const;
+    void clear();
+    // Bytes of decoded pixels currently held.
+    size_t pixelMemory() const;
+
+private:
+    struct Worker;
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    std::unique_ptr<Worker> worker_;
+    bool decodeOnLoad_ = false;
+};
+
+// Reads a PNG header; false when the file is not a PNG.
+bool readPngSize(const std::string& path, int& width, int& height);
+// Decodes a PNG to premultiplied RGBA8; false (and a warning) when it cannot.
+bool decodePng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height);
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/core/Random.h"
+
+namespace engine {
+
+Random& Random::shared() {
+    static Random random;
+    return random;
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/director/Director.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/core/ContentScale.h"
+#include "engine/core/Events.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+
+namespace engine {
+
+namespace {
+Director* current = nullptr;
+}
+
+Director::Director(Services services) : services_(std::move(services)) {
+    if (current) warn("a second director replaces the first");
+    current = this;
+    if (!services_.audio) services_.audio = std::make_unique<RecordingAudio>();
+    if (!services_.settings) services_.settings = std::make_unique<Settings>();
+    if (!services_.host) services_.host = std::make_unique<RecordingHost>();
+    if (!services_.renderer) services_.renderer = std::make_unique<NullRenderer>();
+    updateVisibleArea();
+}
+
+Director::~Director() {
+    RefPtr<Scene> running = std::move(running_);
+    running_ = nullptr;
+    next_ = nullptr;
+    if (running && running->isRunning()) running->onExit();
+    running = nullptr;
+    touches_.cancelActive();
+    actions_.clear();
+    scheduler_.clear();
+    AutoreleasePool::shared().drain();
+    if (current == this) current = nullptr;
+}
+
+Director& Director::instance() {
+    assert(current && "no director");
+    return *current;
+}
+
+bool Director::hasInstance() { return current != nullptr; }
+
+// ---------------------------------------------------------------- display
+
+void Director::setScreenSize(Size pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    screen_ = pixels;
+    updateVisibleArea();
+}
+
+void Director::setDesignResolution(Size design) {
+    if (design.width <= 0 || design.height <= 0) return;
+    design_ = design;
+    updateVisibleArea();
+}
+
+void Director::updateVisibleArea() {
+    float scale = std::max(screen_.width / design_.width, screen_.height / design_.height);
+    visibleSize_ = {screen_.width / scale, screen_.height / scale};
+    visibleOrigin_ = {(design_.width - visibleSize_.width) / 2,
+                      (design_.height - visibleSize_.height) / 2};
+    pixelsPerPoint_ = scale;
+}
+
+void Director::setContentScaleFactor(float scale) { engine::setContentScaleFactor(scale); }
+float Director::contentScaleFactor() const { return engine::contentScaleFactor(); }
+
+// ---------------------------------------------------------------- scenes
+
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    next_ = RefPtr<Scene>(scene);
+}
+
+void Director::applyPendingScene() {
+    RefPtr<Scene> next = std::move(next_);
+    next_ = nullptr;
+    RefPtr<Scene> old = std::move(running_);
+    running_ = nullptr;
+    if (old && old->isRunning()) old->onExit();
+    old = nullptr;
+    running_ = next;
+    running_->onEnter();
+    EventLog::shared().emit("scene", {{"name", className(typeid(*running_))}});
+}
+
+// ---------------------------------------------------------------- frames
+
+void Director::step(float dt) {
+    if (paused_ || stepping_) return;
+    stepping_ = true;
+    if (next_) applyPendingScene();
+    touches_.dispatch(running_.get());
+    time_ += dt;
+    ++frames_;
+    actions_.update(dt);
+    scheduler_.runUpdates(dt);
+    scheduler_.runTimers(dt);
+    services_.audio->update(dt);
+    TextureCache::shared().pollAsync(deterministicLoading_);
+    if (services_.renderer->drawsAnything()) drawScene();
+    services_.settings->commitFrame();
+    AutoreleasePool::shared().drain();
+    stepping_ = false;
+}
+
+void Director::drawScene() {
+    Renderer& renderer = *services_.renderer;
+    if (!renderer.drawsAnything() || !running_) return;
+    renderer.beginFrame(running_->layoutArea());
+    running_->visit(renderer, Affine::identity());
+    renderer.endFrame();
+}
+
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+    services_.renderer = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+
+void Director::setAudio(std::unique_ptr<Audio> audio) {
+    services_.audio = audio ? std::move(audio) : std::make_unique<RecordingAudio>();
+}
+
+void Director::queueTouch(TouchPhase phase, Vec2 location, int id) {
+    touches_.queue(phase, id, location);
+}
+
+}  // namespace engine

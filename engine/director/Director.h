@@ -1,0 +1,120 @@
+#pragma once
+// The director runs the frame loop: it owns the running scene, the scheduler, the action
+// manager, touch dispatch and the engine's services (audio, settings, host, renderer).
+//
+// A frame step, always in this order:
+//   1. a pending scene replacement: the old scene exits, then the new one enters;
+//   2. the touches queued since the last frame;
+//   3. actions, then per-frame updates, then timers (each in scheduling order);
+//   4. drawing (nothing headless), then the settings writes of the frame are committed.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Math.h"
+#include "engine/host/Host.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/settings/Settings.h"
+#include "engine/time/Scheduler.h"
+
+namespace engine {
+
+class Director {
+public:
+    struct Services {
+        std::unique_ptr<Audio> audio;        // default: RecordingAudio
+        std::unique_ptr<Settings> settings;  // default: an in-memory store
+        std::unique_ptr<Host> host;          // default: RecordingHost
+        std::unique_ptr<Renderer> renderer;  // default: NullRenderer
+    };
+
+    // The new director becomes the current instance (there is one at a time).
+    explicit Director(Services services = {});
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    static Director& instance();
+    static bool hasInstance();
+
+    // ---- display
+    // The screen's size in pixels; scenes made afterwards are laid out for it.
+    void setScreenSize(Size pixels);
+    Size screenSize() const { return screen_; }
+    // The design space, shown with the cover policy: scaled by max(screen / design), centred,
+    // with the overflow on one axis cropped.
+    void setDesignResolution(Size design);
+    Size designSize() const { return design_; }
+    Size visibleSize() const { return visibleSize_; }
+    Vec2 visibleOrigin() const { return visibleOrigin_; }
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
+    void setContentScaleFactor(float scale);
+    float contentScaleFactor() const;
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double animationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool shown) { displayStats_ = shown; }
+    bool displayStats() const { return displayStats_; }
+
+    // ---- scenes (replacement happens at the start of the next frame)
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* runningScene() const { return running_.get(); }
+    bool hasPendingScene() const { return static_cast<bool>(next_); }
+
+    // ---- frames
+    void step(float dt);
+    // Virtual time the frame loop has run, seconds.
+    double time() const { return time_; }
+    uint64_t frameCount() const { return frames_; }
+    // Going to the background stops the frame loop; coming back resumes it.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+    // Draws the running scene at once (nothing in headless runs).
+    void drawScene();
+    // Headless runs wait for background picture loads at each frame, so runs repeat exactly.
+    void setDeterministicLoading(bool deterministic) { deterministicLoading_ = deterministic; }
+
+    // ---- services
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actionManager() { return actions_; }
+    TouchDispatcher& touchDispatcher() { return touches_; }
+    Audio& audio() { return *services_.audio; }
+    Settings& settings() { return *services_.settings; }
+    Host& host() { return *services_.host; }
+    Renderer& renderer() { return *services_.renderer; }
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+    void setAudio(std::unique_ptr<Audio> audio);
+
+    // Queues one touch event for the next frame (design-space points).
+    void queueTouch(TouchPhase phase, Vec2 location, int id = 0);
+
+private:
+    void updateVisibleArea();
+    void applyPendingScene();
+
+    Services services_;
+    Scheduler scheduler_;
+    ActionManager actions_;
+    TouchDispatcher touches_;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    Size screen_{1920, 1080};
+    Size design_{480, 320};
+    Size visibleSize_{480, 270};
+    Vec2 visibleOrigin_{0, 25};
+    float pixelsPerPoint_ = 4;
+    double animationInterval_ = 1.0 / 60;
+    bool displayStats_ = false;
+    double time_ = 0;
+    uint64_t frames_ = 0;
+    bool paused_ = false;
+    bool deterministicLoading_ = true;
+    bool stepping_ = false;
+};
+
+}  // namespace engine

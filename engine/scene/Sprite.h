@@ -1,0 +1,45 @@
+#pragma once
+// A picture on screen. A missing picture gives an empty 0 × 0 sprite (the file is warned
+// about once), because the game never checks.
+
+#include <string>
+
+#include "engine/assets/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Renderer.h"
+
+namespace engine {
+
+class Sprite : public Node {
+public:
+    static Sprite* create(const std::string& file);
+    static Sprite* create();
+    static Sprite* createWithTexture(Texture* texture);
+    Sprite();
+
+    // Replaces the picture; the content size follows it.
+    void setTexture(const std::string& file);
+    void setTexture(Texture* texture);
+    Texture* texture() const { return texture_.get(); }
+    // The resource name the picture was made from ("" for run-time textures).
+    const std::string& textureName() const { return textureName_; }
+
+    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    bool isFlippedX() const { return flippedX_; }
+    bool isFlippedY() const { return flippedY_; }
+    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
+    BlendFunc blendFunc() const { return blend_; }
+
+    void draw(Renderer& renderer, const Affine& transform) override;
+    void collectFacts(NodeFacts& facts) const override;
+
+private:
+    RefPtr<Texture> texture_;
+    std::string textureName_;
+    bool flippedX_ = false;
+    bool flippedY_ = false;
+    BlendFunc blend_ = BlendFunc::premultiplied();
+};
+
+}  // namespace engine

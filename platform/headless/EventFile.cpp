@@ -1,0 +1,26 @@
+#include "platform/headless/EventFile.h"
+
+#include "engine/core/Log.h"
+#include "platform/headless/Json.h"
+
+namespace headless {
+
+EventFile::EventFile(const std::filesystem::path& path, engine::Director& director)
+    : out_(path, std::ios::out | std::ios::trunc) {
+    if (!out_) {
+        engine::warn("cannot write the event log " + path.string());
+        return;
+    }
+    sink_ = engine::EventLog::shared().addSink([this, &director](const engine::Event& event) {
+        nlohmann::json line = {{"t", tidy(director.time())}, {"event", event.type}};
+        for (const auto& field : event.fields) line[field.key] = toJson(field.value);
+        out_ << line.dump() << '\n';
+        out_.flush();
+    });
+}
+
+EventFile::~EventFile() {
+    if (sink_) engine::EventLog::shared().removeSink(sink_);
+}
+
+}  // namespace headless

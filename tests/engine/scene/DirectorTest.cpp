@@ -1,0 +1,148 @@
+#include <string>
+#include <vector>
+
+#include "engine/actions/Actions.h"
+#include "engine/input/TouchListener.h"
+#include "tests/engine/EngineFixture.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+using enginetest::kFrame;
+
+namespace {
+std::vector<std::string> journal;
+
+class JournalScene : public Scene {
+public:
+    static JournalScene* create(std::string name) {
+        auto* scene = createNode<JournalScene>();
+        scene->name = std::move(name);
+        journal.push_back(scene->name + " set-up");
+        return scene;
+    }
+    void onEnter() override {
+        journal.push_back(name + " enter");  // before the children's entries
+        Scene::onEnter();
+    }
+    void onExit() override {
+        journal.push_back(name + " exit");
+        Scene::onExit();
+    }
+    std::string name;
+};
+
+class JournalNode : public Node {
+public:
+    void onEnter() override {
+        Node::onEnter();
+        journal.push_back(name() + " enter");
+    }
+};
+}  // namespace
+
+class DirectorTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        journal.clear();
+    }
+};
+
+TEST_F(DirectorTest, ReplacementRunsSetUpThenOldExitThenNewEntryParentsFirst) {
+    auto* first = JournalScene::create("first");
+    director->replaceScene(first);
+    frame();
+    auto* second = JournalScene::create("second");
+    auto* child = createNode<JournalNode>();
+    child->setName("child");
+    second->addChild(child);
+    director->replaceScene(second);
+    EXPECT_EQ(director->runningScene(), first);  // nothing happens before the frame
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"first set-up", "first enter", "second set-up",
+                                                 "first exit", "second enter", "child enter"}));
+}
+
+TEST_F(DirectorTest, ReplacementAskedFromCallbacksHappensAtTheNextFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(Node*, std::function<void()>)> arm;
+    };
+    std::vector<Case> cases = {
+        {"timer", [](Node* n, auto go) { n->scheduleOnce([go](float) { go(); }, 0, "t"); }},
+        {"action", [](Node* n, auto go) { n->runAction(CallFunc::create(go)); }},
+        {"touch",
+         [this](Node* n, auto go) {
+             auto* listener = TouchListener::create();
+             listener->onTouchBegan = [go](Touch*) {
+                 go();
+                 return true;
+             };
+             n->addTouchListener(listener);
+             director->queueTouch(TouchPhase::Began, {10, 10});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* holder = Node::create();
+        director->runningScene()->addChild(holder);
+        Scene* before = director->runningScene();
+        Scene* next = Scene::create();
+        c.arm(holder, [this, next] { director->replaceScene(next); });
+        frame();  // the callback runs in this frame
+        EXPECT_EQ(director->runningScene(), before);
+        frame();
+        EXPECT_EQ(director->runningScene(), next);
+        director->queueTouch(TouchPhase::Ended, {10, 10});
+        frame();
+    }
+}
+
+TEST_F(DirectorTest, ReplacedSceneIsFreedWithEverythingInIt) {
+    frames(2);
+    int before = Node::liveCount();
+    auto* busy = Scene::create();
+    for (int i = 0; i < 50; ++i) {
+        auto* node = Node::create();
+        node->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+        node->schedule([](float) {}, 0.1f, "tick");
+        node->addTouchListener(TouchListener::create());
+        node->addChild(Node::create());
+        busy->addChild(node);
+    }
+    director->replaceScene(busy);
+    frames(3);
+    director->replaceScene(Scene::create());
+    frames(2);
+    EXPECT_EQ(Node::liveCount(), before);
+}
+
+TEST_F(DirectorTest, CoverPolicyVisibleArea) {
+    struct Case {
+        Size screen;
+        Size visible;
+        Vec2 origin;
+    };
+    for (const Case& c : {Case{{1920, 1080}, {480, 270}, {0, 25}},
+                          Case{{1024, 768}, {426.6667f, 320}, {26.6667f, 0}},
+                          Case{{960, 640}, {480, 320}, {0, 0}}}) {
+        director->setScreenSize(c.screen);
+        EXPECT_NEAR(director->visibleSize().width, c.visible.width, 1e-3);
+        EXPECT_NEAR(director->visibleSize().height, c.visible.height, 1e-3);
+        EXPECT_NEAR(director->visibleOrigin().x, c.origin.x, 1e-3);
+        EXPECT_NEAR(director->visibleOrigin().y, c.origin.y, 1e-3);
+    }
+}
+
+TEST_F(DirectorTest, PausedDirectorRunsNothing) {
+    auto* node = Node::create();
+    director->runningScene()->addChild(node);
+    int fired = 0;
+    node->scheduleOnce([&](float) { ++fired; }, 0.05f, "t");
+    director->pause();
+    frames(10);
+    EXPECT_EQ(fired, 0);
+    director->resume();
+    frames(3);
+    EXPECT_EQ(fired, 1);
+}

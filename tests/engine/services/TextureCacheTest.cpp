@@ -1,0 +1,145 @@
+#include "ServiceTestSupport.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/ContentScale.h"
+
+using engine::Texture;
+using engine::TextureCache;
+using namespace services_test;
+
+namespace {
+
+// A 3 × 2 picture: opaque red, half-transparent white, fully transparent green; then a row of
+// opaque blue.
+std::vector<uint8_t> samplePixels() {
+    return {255, 0, 0,   255, 255, 255, 255, 128, 0, 255, 0,   0,
+            0,   0, 255, 255, 0,   0,   255, 255, 0, 0,   255, 255};
+}
+
+class TextureCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        writeFile(root / "res/sample.png", makePng(3, 2, samplePixels()));
+        writeFile(root / "res/wide.png", makePng(2048, 1, std::vector<uint8_t>(2048 * 4, 200)));
+        writeFile(root / "res/text.png", "not a picture");
+        // An intact header and a cut-off body: the size is readable, the pixels are not.
+        auto broken = makePng(3, 2, samplePixels());
+        broken.resize(broken.size() - 20);
+        writeFile(root / "res/broken.png", broken);
+        engine::Resources::shared().setRoot(root.path());
+    }
+    void TearDown() override { engine::Resources::shared().setRoot({}); }
+
+    TempDir root;
+    EventCapture events;
+    TextureCache cache;
+};
+
+}  // namespace
+
+TEST_F(TextureCacheTest, GetReadsOnlyTheSize) {
+    auto texture = cache.get("res/sample.png");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->pixelWidth(), 3);
+    EXPECT_EQ(texture->pixelHeight(), 2);
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_EQ(cache.pixelMemory(), 0u);
+    EXPECT_EQ(cache.get("res/sample.png"), texture) << "cached by name";
+    EXPECT_TRUE(cache.contains("res/sample.png"));
+
+    auto wide = cache.get("wide.png");
+    ASSERT_TRUE(wide);
+    EXPECT_FLOAT_EQ(wide->contentSize().width, 2048 / engine::contentScaleFactor());
+    EXPECT_FLOAT_EQ(wide->contentSize().width, 480.0f);
+}
+
+TEST_F(TextureCacheTest, PixelsArePremultipliedRgba) {
+    auto texture = cache.get("res/sample.png");
+    ASSERT_TRUE(texture);
+    const auto& pixels = texture->pixels();
+    const std::vector<uint8_t> expected = {255, 0, 0,   255, 128, 128, 128, 128, 0, 0, 0,   0,
+                                           0,   0, 255, 255, 0,   0,   255, 255, 0, 0, 255, 255};
+    EXPECT_EQ(pixels, expected);
+    EXPECT_EQ(cache.pixelMemory(), 3u * 2 * 4);
+    texture->releasePixels();
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_EQ(texture->pixels(), expected) << "decoded again when asked again";
+}
+
+TEST_F(TextureCacheTest, DecodeOnLoadDecodesInGet) {
+    cache.setDecodeOnLoad(true);
+    auto texture = cache.get("res/sample.png");
+    ASSERT_TRUE(texture);
+    EXPECT_TRUE(texture->hasPixels());
+}
+
+TEST_F(TextureCacheTest, MissingOrForeignFilesGiveNullAndOneWarning) {
+    for (const char* name : {"res/missing.png", "res/text.png"}) {
+        SCOPED_TRACE(name);
+        events.clear();
+        EXPECT_FALSE(cache.get(name));
+        EXPECT_FALSE(cache.get(name));
+        ASSERT_EQ(events.warnings().size(), 1u);
+        EXPECT_NE(events.warnings()[0].find(name), std::string::npos);
+    }
+}
+
+TEST_F(TextureCacheTest, AsyncLoadsCompleteOnTheMainThreadInOrder) {
+    std::vector<std::string> completed;
+    std::vector<Texture*> textures;
+    auto record = [&](const char* name) {
+        return [&, name](Texture* texture) {
+            completed.push_back(name);
+            textures.push_back(texture);
+        };
+    };
+    cache.loadAsync("res/sample.png", record("sample"));
+    cache.loadAsync("res/missing.png", record("missing"));
+    cache.loadAsync("wide.png", record("wide"));
+    cache.loadAsync("res/sample.png", record("sample again"));
+    EXPECT_TRUE(completed.empty()) << "completions wait for a poll";
+    cache.pollAsync(true);
+    ASSERT_EQ(completed, (std::vector<std::string>{"sample", "sample again", "missing", "wide"}));
+    ASSERT_TRUE(textures[0]);
+    EXPECT_TRUE(textures[0]->hasPixels());
+    EXPECT_EQ(textures[0], textures[1]);
+    EXPECT_EQ(textures[2], nullptr);
+    EXPECT_EQ(textures[3]->pixelWidth(), 2048);
+    EXPECT_EQ(cache.get("res/sample.png").get(), textures[0]);
+    EXPECT_EQ(events.warnings(), std::vector<std::string>{"missing file: res/missing.png"});
+
+    completed.clear();
+    cache.loadAsync("res/sample.png", record("already loaded"));
+    EXPECT_TRUE(completed.empty());
+    cache.pollAsync(true);
+    EXPECT_EQ(completed, std::vector<std::string>{"already loaded"});
+}
+
+TEST_F(TextureCacheTest, AsyncDecodeFailureIsWarnedDuringThePoll) {
+    Texture* result = nullptr;
+    bool done = false;
+    cache.loadAsync("res/broken.png", [&](Texture* texture) {
+        result = texture;
+        done = true;
+    });
+    cache.pollAsync(true);
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(result) << "the size is still known";
+    EXPECT_FALSE(result->hasPixels());
+    ASSERT_EQ(events.warnings().size(), 1u);
+    EXPECT_NE(events.warnings()[0].find("cannot decode picture"), std::string::npos);
+    EXPECT_TRUE(result->pixels().empty());
+    EXPECT_EQ(events.warnings().size(), 1u);
+}
+
+TEST_F(TextureCacheTest, CompletionsMayStartMoreLoads) {
+    std::vector<std::string> completed;
+    cache.loadAsync("res/sample.png", [&](Texture*) {
+        completed.push_back("sample");
+        cache.loadAsync("wide.png", [&](Texture*) { completed.push_back("wide"); });
+    });
+    cache.pollAsync(true);
+    EXPECT_EQ(completed, std::vector<std::string>{"sample"});
+    cache.pollAsync(true);
+    EXPECT_EQ(completed, (std::vector<std::string>{"sample", "wide"}));
+}
