@@ -192,6 +192,32 @@ TEST_F(CatAsset, LoopsJoinAndNothingJumpsBetweenFrames) {
     }
 }
 
+TEST_F(CatAsset, SwitchingAnimationsWithoutAResetLeavesNothingBehind) {
+    // Scenes set a walk after an idle (or an idle after a jump) on the same track without
+    // going back to the setup pose: the new animation must show exactly its own pose, with
+    // no hat, cap, bent arm or lifted hip left over from the one before.
+    for (const auto& before : kAnimations) {
+        const double middle = skeleton_->animations.at(before.name).duration * 0.45;
+        for (const auto& after : kAnimations) {
+            catposer::Pose switched(*skeleton_), fresh(*skeleton_);
+            switched.apply(before.name, middle, false);
+            switched.apply(after.name, 0.1, false);
+            fresh.apply(after.name, 0.1, false);
+            const auto got = bySlot(*skeleton_, switched), want = bySlot(*skeleton_, fresh);
+            ASSERT_EQ(got.size(), want.size()) << before.name << " then " << after.name;
+            for (const auto& [slot, d] : want) {
+                ASSERT_TRUE(got.count(slot)) << before.name << " then " << after.name << ": " << slot;
+                EXPECT_EQ(got.at(slot).region, d.region) << before.name << " then " << after.name;
+                for (int c = 0; c < 4; ++c)
+                    for (int axis = 0; axis < 2; ++axis)
+                        EXPECT_NEAR(got.at(slot).corners[size_t(c)][size_t(axis)],
+                                    d.corners[size_t(c)][size_t(axis)], 0.01)
+                            << before.name << " then " << after.name << ": " << slot;
+            }
+        }
+    }
+}
+
 TEST_F(CatAsset, PartsStayAttachedAndTheCapLandsOnTheHead) {
     // Each part against the part it hangs from.
     const std::pair<const char*, const char*> joints[] = {

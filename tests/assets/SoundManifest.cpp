@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetFiles.h"
 #include "Mp3Frames.h"
 
 namespace {
@@ -74,6 +75,12 @@ std::vector<std::string> allSoundNames() {
     }
     return names;
 }
+
+// The shared manifest checks that each of these exists under the asset root, with the cat's
+// skeleton, atlas and page.
+std::vector<std::string> catFiles() { return {"res/cat.json", "res/cat.atlas", "res/cat.png"}; }
+const bool registered = assettest::registerManifest("sound", allSoundNames) &&
+                        assettest::registerManifest("cat", catFiles);
 
 double secondsOf(const std::string& name) { return mp3::parseFile(kAssets + "/" + name).seconds(); }
 
@@ -160,7 +167,7 @@ TEST(SoundManifest, EachWordClipSaysItsOwnWord) {
 
 // The frame reader meets files that are not what they should be without reading past them.
 TEST(Mp3Frames, BadInputIsReportedNotMisread) {
-    std::ifstream in(kAssets + "/res/pop.mp3", std::ios::binary);
+    std::ifstream in(kAssets + "/res/applause.mp3", std::ios::binary);
     const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GT(good.size(), 200u);
     const mp3::Mp3Info whole = mp3::parse(good);

@@ -21,7 +21,7 @@ constexpr double kOriginX = 130, kOriginY = 160;  // where the skeleton's origin
 // The moments shown: four evenly spaced through a loop, start to end for a single play; the
 // graduation is shown while its cap falls, lands and during the hops.
 std::vector<double> momentsOf(const AnimationLength& a) {
-    if (std::string(a.name) == "graduated_5-jump") return {0.3, 0.66, 1.17, 3.0};
+    if (std::string(a.name) == "graduated_5-jump") return {0.45, 0.7, 1.17, 3.0};
     std::vector<double> moments;
     for (int column = 0; column < kColumns; ++column) {
         moments.push_back(a.loops ? a.seconds * column / kColumns

@@ -1,6 +1,7 @@
 #include "CatRig.h"
 
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace assetgen::cat {
@@ -140,11 +141,47 @@ json catSkeleton(const std::vector<CatPart>& parts) {
         {"arm_right", {{"arm", at.region("arm")}, {"arm_bent", at.region("arm_bent")}}},
     };
 
+    json animations = catAnimations();
+    keyEveryMovedPart(animations, slots);
     return {{"skeleton", {{"spine", "3.8.99"}, {"width", 300}, {"height", 430}, {"images", "./"}}},
             {"bones", bones},
             {"slots", slots},
             {"skins", json::array({{{"name", "default"}, {"attachments", attachments}}})},
-            {"animations", catAnimations()}};
+            {"animations", animations}};
+}
+
+void keyEveryMovedPart(json& animations, const json& slots) {
+    // Scenes switch idles and walks on one track without resetting the pose, and a track
+    // keeps whatever it does not key. So every animation keys every bone timeline and slot
+    // that any animation moves, with the setup value where it leaves it alone: no hat, arm
+    // or hip offset is left over from the animation before.
+    std::map<std::string, std::set<std::string>> boneTimelines;
+    std::set<std::string> swappedSlots;
+    for (const auto& [name, animation] : animations.items()) {
+        if (animation.contains("bones"))
+            for (const auto& [bone, timelines] : animation["bones"].items())
+                for (const auto& [kind, keys] : timelines.items()) boneTimelines[bone].insert(kind);
+        if (animation.contains("slots"))
+            for (const auto& [slot, timelines] : animation["slots"].items())
+                if (timelines.contains("attachment")) swappedSlots.insert(slot);
+    }
+    std::map<std::string, json> setupAttachment;
+    for (const auto& slot : slots)
+        setupAttachment[slot["name"].get<std::string>()] = slot.value("attachment", json());
+    const std::map<std::string, json> neutral = {
+        {"rotate", {{"angle", 0}}}, {"translate", {{"x", 0}, {"y", 0}}}, {"scale", {{"x", 1}, {"y", 1}}},
+        {"shear", {{"x", 0}, {"y", 0}}}};
+    for (auto& [name, animation] : animations.items()) {
+        for (const auto& [bone, kinds] : boneTimelines)
+            for (const auto& kind : kinds) {
+                auto& timeline = animation["bones"][bone][kind];
+                if (timeline.is_null()) timeline = json::array({neutral.at(kind)});
+            }
+        for (const auto& slot : swappedSlots) {
+            auto& timeline = animation["slots"][slot]["attachment"];
+            if (timeline.is_null()) timeline = json::array({{{"name", setupAttachment[slot]}}});
+        }
+    }
 }
 
 }  // namespace assetgen::cat

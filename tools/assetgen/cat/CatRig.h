@@ -20,6 +20,10 @@ const std::vector<AnimationLength>& catAnimationLengths();
 
 nlohmann::json catSkeleton(const std::vector<CatPart>& parts);
 
+// Gives every animation a key for each bone timeline and swapped slot that any animation
+// uses, so that each one sets the whole pose it shows.
+void keyEveryMovedPart(nlohmann::json& animations, const nlohmann::json& slots);
+
 // The animations (CatAnimations.cpp: idles, walk, jumps; CatReactions.cpp: the reactions and
 // the graduation).
 nlohmann::json catAnimations();
