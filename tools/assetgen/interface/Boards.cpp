@@ -21,10 +21,11 @@ const Rgb kRainbow[6] = {rgb(240, 60, 70), rgb(255, 146, 20), rgb(255, 214, 0),
                          rgb(80, 200, 70), rgb(40, 150, 250), rgb(150, 100, 235)};
 
 // The map path: 400 x 210 points, four rows at 96.2, 65.2, 34.9 and 4.1 % of its height,
-// joined by half-ellipse turns at alternate ends, like a snake going down the screen.
-std::vector<Point> pathCentre(double h) {
+// joined by half-ellipse turns at alternate ends, like a snake going down the screen. Its ends
+// lie under the circles of A and T, so no loose end shows.
+std::vector<Point> pathCentre(double w, double h) {
     const double rows[] = {0.962, 0.652, 0.349, 0.041};
-    const double left = px(30), right = px(370), turn = px(22), start = px(22);
+    const double left = px(30), right = px(370), turn = px(22), start = 0.13 * w, end = 0.067 * w;
     auto y = [&](int row) { return (1 - rows[row]) * h; };
     std::vector<Point> line = {{start, y(0)}};
     for (int row = 0; row < 3; ++row) {
@@ -38,7 +39,7 @@ std::vector<Point> pathCentre(double h) {
         }
         line.push_back({x, y(row + 1)});
     }
-    line.push_back({start, y(3)});
+    line.push_back({end, y(3)});
     return line;
 }
 
@@ -60,12 +61,13 @@ void polyline(cairo_t* cr, const std::vector<Point>& line) {
 }
 
 void rainbowPath(Canvas& canvas) {
-    const double band = px(15);
-    std::vector<Point> centre = pathCentre(canvas.height());
-    withShadow(canvas, Shadow{0, px(2.5), int(px(3)), 0.25, rgb(40, 30, 80)}, [&](cairo_t* cr) {
+    // Thin enough that the top and bottom rows, 8 points from the edges, keep their white rim.
+    const double band = px(12);
+    std::vector<Point> centre = pathCentre(canvas.width(), canvas.height());
+    withShadow(canvas, Shadow{0, px(1.5), int(px(2)), 0.25, rgb(40, 30, 80)}, [&](cairo_t* cr) {
         polyline(cr, centre);
         setColour(cr, rgb(255, 255, 255));
-        cairo_set_line_width(cr, band + px(4));
+        cairo_set_line_width(cr, band + px(3));
         cairo_stroke(cr);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         for (int b = 0; b < 6; ++b) {
@@ -76,15 +78,6 @@ void rainbowPath(Canvas& canvas) {
         }
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     });
-    // A star where the path ends, after Z.
-    cairo_t* cr = canvas.cr();
-    Point end = centre.back();
-    starPath(cr, end.x, end.y - px(1), px(9), px(4));
-    setColour(cr, kYellow);
-    cairo_fill_preserve(cr);
-    setColour(cr, rgb(255, 255, 255));
-    cairo_set_line_width(cr, px(1.5));
-    cairo_stroke(cr);
 }
 
 // The letter circle: white with a grey rim so that the map's tints give two shades.

@@ -168,6 +168,16 @@ bool writeLandscapeSheet(const std::filesystem::path& res, const std::filesystem
                                 {{243, 130, 174}, {229, 72, 141}, {243, 97, 146}, {111, 236, 245}},
                                 {{202, 165, 245}, {132, 64, 229}, {172, 137, 237}, {111, 236, 245}}};
     const double ppp = 2048.0 / 480.0, screenH = 270 * ppp, originY = 25 * ppp;
+    // Tiles repeat by their width: a missing or too narrow one would never fill the row.
+    for (const char* name : {"bg0.png", "bg2.png", "bg3.png", "bg4.png", "cloud.png"}) {
+        cairo_surface_t* tile = cairo_image_surface_create_from_png((res / name).c_str());
+        bool usable = cairo_surface_status(tile) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(tile) > 2 * ppp;
+        cairo_surface_destroy(tile);
+        if (!usable) {
+            std::fprintf(stderr, "assetgen: warning: no landscape sheet, %s is missing or unreadable\n", name);
+            return true;
+        }
+    }
     Canvas sheet(1024, 3 * 576);
     cairo_t* cr = sheet.cr();
     cairo_scale(cr, 0.5, 0.5);
@@ -264,8 +274,10 @@ bool writeContactSheets(const std::filesystem::path& assetDir, const std::filesy
     }
     ok = writeTracingSheet(res, sheetDir / "tracing.png") && ok;
     std::printf("contact sheet: %s\n", (sheetDir / "tracing.png").c_str());
-    ok = writeLandscapeSheet(res, sheetDir / "landscape.png") && ok;
-    std::printf("contact sheet: %s\n", (sheetDir / "landscape.png").c_str());
+    if (std::filesystem::exists(res / "bg0.png")) {
+        ok = writeLandscapeSheet(res, sheetDir / "landscape.png") && ok;
+        std::printf("contact sheet: %s\n", (sheetDir / "landscape.png").c_str());
+    }
     return ok;
 }
 
