@@ -144,6 +144,36 @@ bool writeTracingSheet(const std::filesystem::path& res, const std::filesystem::
     return true;
 }
 
+// Three picture cards with the six piece outlines laid over them: how the cut looks in the frame.
+bool writePuzzleSheet(const std::filesystem::path& res, const std::filesystem::path& file) {
+    const int cards[] = {1, 30, 60}, cell = 560, label = 30;
+    Canvas sheet(3 * cell, cell * 640 / 832 + label + 50);
+    cairo_t* cr = sheet.cr();
+    cairo_set_source_rgb(cr, 0.97, 0.97, 0.98);
+    cairo_paint(cr);
+    setFont(cr, 30);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.3);
+    baselineTextPath(cr, "puzzle pieces on cards", 12, 36, false);
+    cairo_fill(cr);
+    for (int i = 0; i < 3; ++i) {
+        double x = i * cell + 4, y = 50, w = cell - 8, h = (cell - 8) * 640.0 / 832.0;
+        drawChecker(cr, x, y, w, h);
+        std::vector<std::string> layers = {"card_" + std::to_string(cards[i]) + ".png"};
+        for (int piece = 1; piece <= 6; ++piece) layers.push_back("complete_" + std::to_string(piece) + ".png");
+        for (const auto& layer : layers) {
+            cairo_surface_t* image = cairo_image_surface_create_from_png((res / layer).c_str());
+            if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) drawFitted(cr, image, x, y, w, h);
+            cairo_surface_destroy(image);
+        }
+        setFont(cr, 18);
+        cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
+        baselineTextPath(cr, "card_" + std::to_string(cards[i]) + " + complete_1..6", x + w / 2, y + h + 22, true);
+        cairo_fill(cr);
+    }
+    sheet.save(file);
+    return true;
+}
+
 // A copy of the picture multiplied by a tint, the way the game colours its tiles.
 cairo_surface_t* tinted(cairo_surface_t* image, int r, int g, int b) {
     int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
@@ -274,6 +304,10 @@ bool writeContactSheets(const std::filesystem::path& assetDir, const std::filesy
     }
     ok = writeTracingSheet(res, sheetDir / "tracing.png") && ok;
     std::printf("contact sheet: %s\n", (sheetDir / "tracing.png").c_str());
+    if (std::filesystem::exists(res / "complete_1.png")) {
+        ok = writePuzzleSheet(res, sheetDir / "puzzle_cut.png") && ok;
+        std::printf("contact sheet: %s\n", (sheetDir / "puzzle_cut.png").c_str());
+    }
     if (std::filesystem::exists(res / "bg0.png")) {
         ok = writeLandscapeSheet(res, sheetDir / "landscape.png") && ok;
         std::printf("contact sheet: %s\n", (sheetDir / "landscape.png").c_str());
