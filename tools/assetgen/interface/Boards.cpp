@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -121,26 +122,31 @@ void progressTrack(Canvas& canvas) {
 }
 
 // A wooden frame round a board's face; the face is drawn by face into its box.
+// margin: room for the shadow around the board; the bottom margin is larger, the shadow falls down.
 void framedBoard(Canvas& canvas, double frame, Rgb wood,
-                 const std::function<void(cairo_t*, double, double, double, double)>& face) {
-    double w = canvas.width(), h = canvas.height(), m = px(4);
-    withShadow(canvas, Shadow{0, px(3), int(px(5)), 0.35, rgb(40, 30, 60)}, [&](cairo_t* cr) {
-        roundedRect(cr, m, m, w - 2 * m, h - 2.6 * m, px(14));
+                 const std::function<void(cairo_t*, double, double, double, double)>& face,
+                 double margin = px(4), double bottomMargin = px(10.4)) {
+    double w = canvas.width(), h = canvas.height(), m = margin, bh = h - m - bottomMargin;
+    Shadow shadow{0, std::min(px(3), bottomMargin * 0.6), int(std::min(px(5), bottomMargin)), 0.35, rgb(40, 30, 60)};
+    withShadow(canvas, shadow, [&](cairo_t* cr) {
+        roundedRect(cr, m, m, w - 2 * m, bh, px(14));
         verticalGradient(cr, m, h, lighter(wood, 0.15), darker(wood, 0.1));
         cairo_fill(cr);
-        roundedRect(cr, m + frame, m + frame, w - 2 * m - 2 * frame, h - 2.6 * m - 2 * frame, px(8));
+        roundedRect(cr, m + frame, m + frame, w - 2 * m - 2 * frame, bh - 2 * frame, px(8));
         cairo_save(cr);
         cairo_clip_preserve(cr);
-        face(cr, m + frame, m + frame, w - 2 * m - 2 * frame, h - 2.6 * m - 2 * frame);
+        face(cr, m + frame, m + frame, w - 2 * m - 2 * frame, bh - 2 * frame);
         cairo_restore(cr);
     });
 }
 
 // The letter wall: a chalkboard, 410 x 225 points, with a faint tile at every letter's slot
-// (slots are the lower-left corners of 42-point miniatures, in the wall's own points).
+// (slots are the lower-left corners of 42-point miniatures, in the wall's own points). The
+// bottom row stands 10 points above the wall's edge, so the frame there is thin; the corner
+// that the shorter rows leave free carries a chalk drawing.
 void letterBoard(Canvas& canvas) {
     double h = canvas.height();
-    framedBoard(canvas, px(9), rgb(196, 130, 70), [&](cairo_t* cr, double x, double y, double w, double bh) {
+    auto face = [&](cairo_t* cr, double x, double y, double w, double bh) {
         cairo_rectangle(cr, x, y, w, bh);
         verticalGradient(cr, y, y + bh, rgb(62, 120, 96), rgb(44, 96, 76));
         cairo_fill(cr);
@@ -150,11 +156,22 @@ void letterBoard(Canvas& canvas) {
         for (int row = 0; row < 4; ++row)
             for (int i = 0; i < counts[row]; ++i) {
                 double sx = px(rows[row][1] + i * steps[row]), sy = h - px(rows[row][0]) - px(42);
-                roundedRect(cr, sx - px(2), sy - px(2), px(46), px(46), px(7));
+                roundedRect(cr, sx - px(1.5), sy - px(1.5), px(45), px(45), px(7));
                 setColour(cr, rgb(255, 255, 255), 0.09);
                 cairo_fill(cr);
             }
-    });
+        // Chalk in the free corner: "abc" under a star.
+        double cx = px(54), cy = h - px(52);
+        setColour(cr, rgb(255, 255, 255), 0.55);
+        setFont(cr, px(26));
+        centredTextPath(cr, "abc", cx, cy + px(12));
+        cairo_fill(cr);
+        starPath(cr, cx, cy - px(20), px(13), px(5.5));
+        setColour(cr, rgb(255, 236, 140), 0.6);
+        cairo_set_line_width(cr, px(1.6));
+        cairo_stroke(cr);
+    };
+    framedBoard(canvas, px(5), rgb(196, 130, 70), face, px(2), px(2));
 }
 
 void hanger(Canvas& canvas) {
