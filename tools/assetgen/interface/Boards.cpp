@@ -204,12 +204,18 @@ void stickerBoard(Canvas& canvas) {
         cairo_rectangle(cr, x, y, w, h);
         verticalGradient(cr, y, y + h, rgb(255, 246, 226), rgb(255, 232, 200));
         cairo_fill(cr);
-        for (int i = 0; i < 70; ++i) {
-            double dx = std::fmod(i * 137.5, w), dy = std::fmod(i * 91.3, h * 0.7);
-            circlePath(cr, x + dx, y + dy, px(1.2));
-        }
-        setColour(cr, rgb(255, 210, 160), 0.7);
-        cairo_fill(cr);
+        // Soft polka dots in a staggered grid, quiet enough that the stickers stand out.
+        const Rgb dots[] = {rgb(255, 190, 200), rgb(190, 220, 255), rgb(255, 214, 140)};
+        const double step = px(24);
+        int row = 0;
+        for (double dy = step / 2; dy < h; dy += step * 0.866, ++row)
+            for (int col = 0; col * step < w + step; ++col) {
+                // Centred across the board: the columns stand symmetrically about its middle.
+                double dx = std::fmod(w / 2, step) - step / 2 + col * step + (row % 2 ? step / 2 : 0);
+                circlePath(cr, x + dx, y + dy, px(2.2));
+                setColour(cr, dots[(col + row) % 3], 0.55);
+                cairo_fill(cr);
+            }
         double shelf = H - px(49) - px(4);
         cairo_rectangle(cr, x, shelf, w, H);
         verticalGradient(cr, shelf, H, rgb(255, 200, 120), rgb(240, 160, 80));
