@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,10 +22,11 @@ const Rgb kRainbow[6] = {rgb(240, 60, 70), rgb(255, 146, 20), rgb(255, 214, 0),
                          rgb(80, 200, 70), rgb(40, 150, 250), rgb(150, 100, 235)};
 
 // The map path: 400 x 210 points, four rows at 96.2, 65.2, 34.9 and 4.1 % of its height,
-// joined by half-ellipse turns at alternate ends, like a snake going down the screen.
-std::vector<Point> pathCentre(double h) {
+// joined by half-ellipse turns at alternate ends, like a snake going down the screen. Its ends
+// lie under the circles of A and T, so no loose end shows.
+std::vector<Point> pathCentre(double w, double h) {
     const double rows[] = {0.962, 0.652, 0.349, 0.041};
-    const double left = px(30), right = px(370), turn = px(22), start = px(22);
+    const double left = px(30), right = px(370), turn = px(22), start = 0.13 * w, end = 0.067 * w;
     auto y = [&](int row) { return (1 - rows[row]) * h; };
     std::vector<Point> line = {{start, y(0)}};
     for (int row = 0; row < 3; ++row) {
@@ -38,7 +40,7 @@ std::vector<Point> pathCentre(double h) {
         }
         line.push_back({x, y(row + 1)});
     }
-    line.push_back({start, y(3)});
+    line.push_back({end, y(3)});
     return line;
 }
 
@@ -60,12 +62,13 @@ void polyline(cairo_t* cr, const std::vector<Point>& line) {
 }
 
 void rainbowPath(Canvas& canvas) {
-    const double band = px(15);
-    std::vector<Point> centre = pathCentre(canvas.height());
-    withShadow(canvas, Shadow{0, px(2.5), int(px(3)), 0.25, rgb(40, 30, 80)}, [&](cairo_t* cr) {
+    // Thin enough that the top and bottom rows, 8 points from the edges, keep their white rim.
+    const double band = px(12);
+    std::vector<Point> centre = pathCentre(canvas.width(), canvas.height());
+    withShadow(canvas, Shadow{0, px(1.5), int(px(2)), 0.25, rgb(40, 30, 80)}, [&](cairo_t* cr) {
         polyline(cr, centre);
         setColour(cr, rgb(255, 255, 255));
-        cairo_set_line_width(cr, band + px(4));
+        cairo_set_line_width(cr, band + px(3));
         cairo_stroke(cr);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         for (int b = 0; b < 6; ++b) {
@@ -76,15 +79,6 @@ void rainbowPath(Canvas& canvas) {
         }
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     });
-    // A star where the path ends, after Z.
-    cairo_t* cr = canvas.cr();
-    Point end = centre.back();
-    starPath(cr, end.x, end.y - px(1), px(9), px(4));
-    setColour(cr, kYellow);
-    cairo_fill_preserve(cr);
-    setColour(cr, rgb(255, 255, 255));
-    cairo_set_line_width(cr, px(1.5));
-    cairo_stroke(cr);
 }
 
 // The letter circle: white with a grey rim so that the map's tints give two shades.
@@ -128,26 +122,31 @@ void progressTrack(Canvas& canvas) {
 }
 
 // A wooden frame round a board's face; the face is drawn by face into its box.
+// margin: room for the shadow around the board; the bottom margin is larger, the shadow falls down.
 void framedBoard(Canvas& canvas, double frame, Rgb wood,
-                 const std::function<void(cairo_t*, double, double, double, double)>& face) {
-    double w = canvas.width(), h = canvas.height(), m = px(4);
-    withShadow(canvas, Shadow{0, px(3), int(px(5)), 0.35, rgb(40, 30, 60)}, [&](cairo_t* cr) {
-        roundedRect(cr, m, m, w - 2 * m, h - 2.6 * m, px(14));
+                 const std::function<void(cairo_t*, double, double, double, double)>& face,
+                 double margin = px(4), double bottomMargin = px(10.4)) {
+    double w = canvas.width(), h = canvas.height(), m = margin, bh = h - m - bottomMargin;
+    Shadow shadow{0, std::min(px(3), bottomMargin * 0.6), int(std::min(px(5), bottomMargin)), 0.35, rgb(40, 30, 60)};
+    withShadow(canvas, shadow, [&](cairo_t* cr) {
+        roundedRect(cr, m, m, w - 2 * m, bh, px(14));
         verticalGradient(cr, m, h, lighter(wood, 0.15), darker(wood, 0.1));
         cairo_fill(cr);
-        roundedRect(cr, m + frame, m + frame, w - 2 * m - 2 * frame, h - 2.6 * m - 2 * frame, px(8));
+        roundedRect(cr, m + frame, m + frame, w - 2 * m - 2 * frame, bh - 2 * frame, px(8));
         cairo_save(cr);
         cairo_clip_preserve(cr);
-        face(cr, m + frame, m + frame, w - 2 * m - 2 * frame, h - 2.6 * m - 2 * frame);
+        face(cr, m + frame, m + frame, w - 2 * m - 2 * frame, bh - 2 * frame);
         cairo_restore(cr);
     });
 }
 
 // The letter wall: a chalkboard, 410 x 225 points, with a faint tile at every letter's slot
-// (slots are the lower-left corners of 42-point miniatures, in the wall's own points).
+// (slots are the lower-left corners of 42-point miniatures, in the wall's own points). The
+// bottom row stands 10 points above the wall's edge, so the frame there is thin; the corner
+// that the shorter rows leave free carries a chalk drawing.
 void letterBoard(Canvas& canvas) {
     double h = canvas.height();
-    framedBoard(canvas, px(9), rgb(196, 130, 70), [&](cairo_t* cr, double x, double y, double w, double bh) {
+    auto face = [&](cairo_t* cr, double x, double y, double w, double bh) {
         cairo_rectangle(cr, x, y, w, bh);
         verticalGradient(cr, y, y + bh, rgb(62, 120, 96), rgb(44, 96, 76));
         cairo_fill(cr);
@@ -157,11 +156,22 @@ void letterBoard(Canvas& canvas) {
         for (int row = 0; row < 4; ++row)
             for (int i = 0; i < counts[row]; ++i) {
                 double sx = px(rows[row][1] + i * steps[row]), sy = h - px(rows[row][0]) - px(42);
-                roundedRect(cr, sx - px(2), sy - px(2), px(46), px(46), px(7));
+                roundedRect(cr, sx - px(1.5), sy - px(1.5), px(45), px(45), px(7));
                 setColour(cr, rgb(255, 255, 255), 0.09);
                 cairo_fill(cr);
             }
-    });
+        // Chalk in the free corner: "abc" under a star.
+        double cx = px(54), cy = h - px(52);
+        setColour(cr, rgb(255, 255, 255), 0.55);
+        setFont(cr, px(26));
+        centredTextPath(cr, "abc", cx, cy + px(12));
+        cairo_fill(cr);
+        starPath(cr, cx, cy - px(20), px(13), px(5.5));
+        setColour(cr, rgb(255, 236, 140), 0.6);
+        cairo_set_line_width(cr, px(1.6));
+        cairo_stroke(cr);
+    };
+    framedBoard(canvas, px(5), rgb(196, 130, 70), face, px(2), px(2));
 }
 
 void hanger(Canvas& canvas) {
@@ -194,12 +204,18 @@ void stickerBoard(Canvas& canvas) {
         cairo_rectangle(cr, x, y, w, h);
         verticalGradient(cr, y, y + h, rgb(255, 246, 226), rgb(255, 232, 200));
         cairo_fill(cr);
-        for (int i = 0; i < 70; ++i) {
-            double dx = std::fmod(i * 137.5, w), dy = std::fmod(i * 91.3, h * 0.7);
-            circlePath(cr, x + dx, y + dy, px(1.2));
-        }
-        setColour(cr, rgb(255, 210, 160), 0.7);
-        cairo_fill(cr);
+        // Soft polka dots in a staggered grid, quiet enough that the stickers stand out.
+        const Rgb dots[] = {rgb(255, 190, 200), rgb(190, 220, 255), rgb(255, 214, 140)};
+        const double step = px(24);
+        int row = 0;
+        for (double dy = step / 2; dy < h; dy += step * 0.866, ++row)
+            for (int col = 0; col * step < w + step; ++col) {
+                // Centred across the board: the columns stand symmetrically about its middle.
+                double dx = std::fmod(w / 2, step) - step / 2 + col * step + (row % 2 ? step / 2 : 0);
+                circlePath(cr, x + dx, y + dy, px(2.2));
+                setColour(cr, dots[(col + row) % 3], 0.55);
+                cairo_fill(cr);
+            }
         double shelf = H - px(49) - px(4);
         cairo_rectangle(cr, x, shelf, w, H);
         verticalGradient(cr, shelf, H, rgb(255, 200, 120), rgb(240, 160, 80));

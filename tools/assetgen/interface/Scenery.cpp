@@ -157,7 +157,8 @@ void ground(Canvas& canvas) {
 void cloud(Canvas& canvas) {
     double w = canvas.width(), h = canvas.height();
     withShadow(canvas, Shadow{0, h * 0.04, int(h * 0.06), 0.12, rgb(60, 110, 160)}, [&](cairo_t* cr) {
-        const double puffs[][3] = {{0.22, 0.64, 0.2}, {0.4, 0.46, 0.27}, {0.62, 0.42, 0.3}, {0.8, 0.62, 0.19}, {0.5, 0.66, 0.22}};
+        // The tallest puff stays inside the picture: a cut-off top reads as a flat lid.
+        const double puffs[][3] = {{0.22, 0.64, 0.2}, {0.4, 0.5, 0.27}, {0.62, 0.47, 0.3}, {0.8, 0.62, 0.19}, {0.5, 0.66, 0.22}};
         for (const auto& p : puffs) circlePath(cr, w * p[0], h * p[1], h * p[2] * 1.45);
         roundedRect(cr, w * 0.1, h * 0.55, w * 0.8, h * 0.32, h * 0.16);
         setColour(cr, rgb(255, 255, 255));
@@ -187,8 +188,13 @@ void backdrop(Canvas& canvas) {
         cairo_arc(cr, px(40), px(40), px(130), a, a + M_PI / 14);
         cairo_close_path(cr);
     }
-    setColour(cr, rgb(255, 255, 255), 0.18);
+    // The rays fade out instead of ending in hard edges.
+    cairo_pattern_t* glow = cairo_pattern_create_radial(px(40), px(40), px(30), px(40), px(40), px(130));
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.3);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, glow);
     cairo_fill(cr);
+    cairo_pattern_destroy(glow);
     circlePath(cr, px(40), px(40), px(34));
     setColour(cr, rgb(255, 236, 120));
     cairo_fill(cr);

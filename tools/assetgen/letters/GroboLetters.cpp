@@ -15,9 +15,9 @@
 namespace assetgen {
 namespace {
 
-constexpr double kFontPixels = 225;  // capital pictures about 230 px (54 points) high
-constexpr double kEmbolden = 22;     // extra weight stroked around the glyph: rounder, chunkier
-constexpr double kRing = 10;         // grey outline ring
+constexpr double kFontPixels = 242;  // capital pictures about 235 px (55 points) high
+constexpr double kEmbolden = 10;     // extra weight stroked around the glyph: rounder, chunkier
+constexpr double kRing = 8;          // grey outline ring (thin enough to keep the eye of e open)
 constexpr double kPad = kEmbolden / 2 + kRing + 14;
 const Shadow kGroboShadow{0, 8, 10, 0.3, rgb(30, 30, 60)};
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Registry.h"
 #include "common/Paint.h"
@@ -24,6 +25,31 @@ std::vector<Point> strokeLine(const std::vector<Checkpoint>& stroke, bool closed
 }
 
 namespace {
+
+constexpr double kGuideSpacing = 34;
+
+// Points along the line every spacing pixels, from its start.
+std::vector<Point> evenlySpaced(const std::vector<Point>& line, double spacing) {
+    std::vector<Point> points{line[0]};
+    double carried = 0;
+    for (size_t i = 1; i < line.size(); ++i) {
+        double dx = line[i].x - line[i - 1].x, dy = line[i].y - line[i - 1].y;
+        double segment = std::hypot(dx, dy);
+        double at = spacing - carried;
+        while (at <= segment) {
+            points.push_back({line[i - 1].x + dx * at / segment, line[i - 1].y + dy * at / segment});
+            at += spacing;
+        }
+        carried = segment - (at - spacing);
+    }
+    return points;
+}
+
+bool nearAny(const std::vector<Point>& points, Point p, double distance) {
+    for (Point q : points)
+        if (std::hypot(q.x - p.x, q.y - p.y) < distance) return true;
+    return false;
+}
 
 struct LetterShape {
     std::vector<std::vector<Point>> lines;  // one centre line per stroke; a dot is one point
@@ -65,22 +91,23 @@ void drawOutline(Canvas& canvas, const LetterShape& shape) {
     cairo_t* cr = canvas.cr();
     setColour(cr, rgb(255, 255, 255));
     strokeShape(cr, shape, kBodyWidth);
-    // A dotted guide along the middle of every stroke.
+    // A dotted guide along the middle of every stroke. Where strokes meet or run over one
+    // another (the middle of B, the joins of M) a dot close to an earlier one is left out, so
+    // the guide stays one clean row of dots.
     setColour(cr, kLetterGuide);
-    cairo_set_line_width(cr, 13);
-    double dash[] = {0.1, 34};
-    cairo_set_dash(cr, dash, 2, 0);
+    std::vector<Point> dots;
     for (const auto& line : shape.lines) {
-        if (line.size() == 1) continue;
-        addLine(cr, line);
-        cairo_stroke(cr);
-    }
-    cairo_set_dash(cr, nullptr, 0, 0);
-    for (const auto& line : shape.lines)
         if (line.size() == 1) {
-            circlePath(cr, line[0].x, line[0].y, 8);
-            cairo_fill(cr);
+            dots.push_back(line[0]);
+            continue;
         }
+        for (Point p : evenlySpaced(line, kGuideSpacing))
+            if (!nearAny(dots, p, kGuideSpacing * 0.7)) dots.push_back(p);
+    }
+    for (Point p : dots) {
+        circlePath(cr, p.x, p.y, 7);
+        cairo_fill(cr);
+    }
 }
 
 void drawFill(Canvas& canvas, const LetterShape& shape) {

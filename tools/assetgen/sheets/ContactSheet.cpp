@@ -144,6 +144,36 @@ bool writeTracingSheet(const std::filesystem::path& res, const std::filesystem::
     return true;
 }
 
+// Three picture cards with the six piece outlines laid over them: how the cut looks in the frame.
+bool writePuzzleSheet(const std::filesystem::path& res, const std::filesystem::path& file) {
+    const int cards[] = {1, 30, 60}, cell = 560, label = 30;
+    Canvas sheet(3 * cell, cell * 640 / 832 + label + 50);
+    cairo_t* cr = sheet.cr();
+    cairo_set_source_rgb(cr, 0.97, 0.97, 0.98);
+    cairo_paint(cr);
+    setFont(cr, 30);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.3);
+    baselineTextPath(cr, "puzzle pieces on cards", 12, 36, false);
+    cairo_fill(cr);
+    for (int i = 0; i < 3; ++i) {
+        double x = i * cell + 4, y = 50, w = cell - 8, h = (cell - 8) * 640.0 / 832.0;
+        drawChecker(cr, x, y, w, h);
+        std::vector<std::string> layers = {"card_" + std::to_string(cards[i]) + ".png"};
+        for (int piece = 1; piece <= 6; ++piece) layers.push_back("complete_" + std::to_string(piece) + ".png");
+        for (const auto& layer : layers) {
+            cairo_surface_t* image = cairo_image_surface_create_from_png((res / layer).c_str());
+            if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) drawFitted(cr, image, x, y, w, h);
+            cairo_surface_destroy(image);
+        }
+        setFont(cr, 18);
+        cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
+        baselineTextPath(cr, "card_" + std::to_string(cards[i]) + " + complete_1..6", x + w / 2, y + h + 22, true);
+        cairo_fill(cr);
+    }
+    sheet.save(file);
+    return true;
+}
+
 // A copy of the picture multiplied by a tint, the way the game colours its tiles.
 cairo_surface_t* tinted(cairo_surface_t* image, int r, int g, int b) {
     int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
@@ -168,6 +198,16 @@ bool writeLandscapeSheet(const std::filesystem::path& res, const std::filesystem
                                 {{243, 130, 174}, {229, 72, 141}, {243, 97, 146}, {111, 236, 245}},
                                 {{202, 165, 245}, {132, 64, 229}, {172, 137, 237}, {111, 236, 245}}};
     const double ppp = 2048.0 / 480.0, screenH = 270 * ppp, originY = 25 * ppp;
+    // Tiles repeat by their width: a missing or too narrow one would never fill the row.
+    for (const char* name : {"bg0.png", "bg2.png", "bg3.png", "bg4.png", "cloud.png"}) {
+        cairo_surface_t* tile = cairo_image_surface_create_from_png((res / name).c_str());
+        bool usable = cairo_surface_status(tile) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(tile) > 2 * ppp;
+        cairo_surface_destroy(tile);
+        if (!usable) {
+            std::fprintf(stderr, "assetgen: warning: no landscape sheet, %s is missing or unreadable\n", name);
+            return true;
+        }
+    }
     Canvas sheet(1024, 3 * 576);
     cairo_t* cr = sheet.cr();
     cairo_scale(cr, 0.5, 0.5);
@@ -264,8 +304,14 @@ bool writeContactSheets(const std::filesystem::path& assetDir, const std::filesy
     }
     ok = writeTracingSheet(res, sheetDir / "tracing.png") && ok;
     std::printf("contact sheet: %s\n", (sheetDir / "tracing.png").c_str());
-    ok = writeLandscapeSheet(res, sheetDir / "landscape.png") && ok;
-    std::printf("contact sheet: %s\n", (sheetDir / "landscape.png").c_str());
+    if (std::filesystem::exists(res / "complete_1.png")) {
+        ok = writePuzzleSheet(res, sheetDir / "puzzle_cut.png") && ok;
+        std::printf("contact sheet: %s\n", (sheetDir / "puzzle_cut.png").c_str());
+    }
+    if (std::filesystem::exists(res / "bg0.png")) {
+        ok = writeLandscapeSheet(res, sheetDir / "landscape.png") && ok;
+        std::printf("contact sheet: %s\n", (sheetDir / "landscape.png").c_str());
+    }
     return ok;
 }
 

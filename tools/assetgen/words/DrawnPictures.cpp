@@ -258,20 +258,26 @@ void nail(cairo_t* cr) {
     cairo_save(cr);
     cairo_translate(cr, 18, 18);
     cairo_rotate(cr, M_PI / 4);
-    // Shaft with its point, then the head.
-    cairo_move_to(cr, -2.6, -12);
-    cairo_line_to(cr, 2.6, -12);
-    cairo_line_to(cr, 2.6, 10);
-    cairo_line_to(cr, 0, 17);
-    cairo_line_to(cr, -2.6, 10);
+    // A slim shaft with a long point under a thin, wide head: the proportions of a real nail
+    // (a thick head reads as a T-handle).
+    cairo_move_to(cr, -1.9, -11.5);
+    cairo_line_to(cr, 1.9, -11.5);
+    cairo_line_to(cr, 1.9, 10);
+    cairo_line_to(cr, 0, 17.5);
+    cairo_line_to(cr, -1.9, 10);
     cairo_close_path(cr);
     fill(cr, rgb(120, 132, 154));
-    cairo_rectangle(cr, -2.6, -12, 1.8, 22.5);
-    fill(cr, rgb(190, 200, 216));
-    roundedRect(cr, -8, -16, 16, 4.6, 1.6);
-    fill(cr, rgb(86, 98, 122));
-    roundedRect(cr, -8, -16, 16, 1.9, 0.9);
-    fill(cr, rgb(170, 180, 200));
+    cairo_rectangle(cr, -1.9, -11.5, 1.3, 21.5);
+    fill(cr, rgb(196, 206, 222));
+    // Grip rings under the head.
+    for (int ring = 0; ring < 3; ++ring) {
+        cairo_rectangle(cr, -1.9, -9.6 + ring * 1.6, 3.8, 0.55);
+        fill(cr, rgb(96, 108, 130));
+    }
+    roundedRect(cr, -7.5, -14.2, 15, 2.9, 1.4);
+    fill(cr, rgb(96, 108, 132));
+    roundedRect(cr, -7.5, -14.2, 15, 1.2, 0.6);
+    fill(cr, rgb(180, 190, 208));
     cairo_restore(cr);
 }
 
