@@ -1,0 +1,135 @@
+#include "GameProcess.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace e2e {
+
+GameProcess::GameProcess(const LaunchOptions& options) {
+    std::filesystem::create_directories(options.dataDir);
+    eventsFile_ = options.dataDir / ("events-" + std::to_string(::getpid()) + ".jsonl");
+    std::filesystem::remove(eventsFile_);
+
+    std::vector<std::string> args = {LETTERPAWS_EXE,
+                                     "--headless",
+                                     "--data-dir",
+                                     options.dataDir.string(),
+                                     "--seed",
+                                     std::to_string(options.seed),
+                                     "--screen",
+                                     options.screen,
+                                     "--events",
+                                     eventsFile_.string()};
+    args.insert(args.end(), options.extraArguments.begin(), options.extraArguments.end());
+
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = out[0];
+}
+
+GameProcess::~GameProcess() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    if (toChild_ >= 0) ::close(toChild_);
+    if (fromChild_ >= 0) ::close(fromChild_);
+}
+
+nlohmann::json GameProcess::send(const std::string& line) {
+    if (pid_ <= 0) throw std::runtime_error("the game is not running");
+    std::string text = line + "\n";
+    for (size_t done = 0; done < text.size();) {
+        ssize_t n = ::write(toChild_, text.data() + done, text.size() - done);
+        if (n <= 0) throw std::runtime_error("the game closed its input");
+        done += static_cast<size_t>(n);
+    }
+    for (;;) {
+        size_t end = pending_.find('\n');
+        if (end != std::string::npos) {
+            std::string answer = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            auto parsed = nlohmann::json::parse(answer, nullptr, false);
+            if (parsed.is_discarded()) throw std::runtime_error("not JSON: " + answer);
+            return parsed;
+        }
+        char buffer[65536];
+        ssize_t n = ::read(fromChild_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("the game ended while answering: " + line);
+        pending_.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+void GameProcess::wait(double seconds) { send("wait " + std::to_string(seconds)); }
+
+int GameProcess::quit() {
+    std::string text = "quit\n";
+    if (::write(toChild_, text.data(), text.size()) < 0) {
+        // The process is gone already; its status still tells how it ended.
+    }
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void GameProcess::kill() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+std::vector<nlohmann::json> GameProcess::events() const {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(eventsFile_);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto parsed = nlohmann::json::parse(line, nullptr, false);
+        if (!parsed.is_discarded()) lines.push_back(std::move(parsed));
+    }
+    return lines;
+}
+
+std::vector<nlohmann::json> nodesOfType(const nlohmann::json& dump, const std::string& type) {
+    std::vector<nlohmann::json> found;
+    for (const auto& node : dump.value("nodes", nlohmann::json::array()))
+        if (node.value("type", "") == type) found.push_back(node);
+    return found;
+}
+
+std::vector<nlohmann::json> nodesWithTexture(const nlohmann::json& dump, const std::string& part) {
+    std::vector<nlohmann::json> found;
+    for (const auto& node : dump.value("nodes", nlohmann::json::array()))
+        if (node.value("texture", "").find(part) != std::string::npos) found.push_back(node);
+    return found;
+}
+
+std::pair<double, double> centreOf(const nlohmann::json& node) {
+    const auto& box = node.at("bbox");
+    return {box.at("x").get<double>() + box.at("w").get<double>() / 2,
+            box.at("y").get<double>() + box.at("h").get<double>() / 2};
+}
+
+}  // namespace e2e

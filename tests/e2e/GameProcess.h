@@ -1,0 +1,60 @@
+#pragma once
+// A `letterpaws --headless` child process with its command pipe: send one protocol line, read
+// its one-line JSON answer. Each process gets a data directory and an events file of its own.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct LaunchOptions {
+    std::filesystem::path dataDir;  // kept across launches to see what a child's progress keeps
+    uint32_t seed = 7;
+    std::string screen = "1920x1080";
+    std::vector<std::string> extraArguments;
+};
+
+class GameProcess {
+public:
+    explicit GameProcess(const LaunchOptions& options);
+    ~GameProcess();  // quits if still running, then reaps the child
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // Sends one command and returns its answer; throws when the process died or answered
+    // something that is not JSON.
+    nlohmann::json send(const std::string& line);
+    std::string scene() { return send("scene").value("scene", ""); }
+    nlohmann::json dump() { return send("dump"); }
+    // Waits S virtual seconds.
+    void wait(double seconds);
+
+    // Sends quit and returns the exit status (-1 when killed by a signal).
+    int quit();
+    // SIGKILL, as a power loss would end it.
+    void kill();
+
+    // Every event line written so far.
+    std::vector<nlohmann::json> events() const;
+    const std::filesystem::path& eventsFile() const { return eventsFile_; }
+
+private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+    std::string pending_;
+    std::filesystem::path eventsFile_;
+};
+
+// The nodes of a dump with the given type (engine or game class name).
+std::vector<nlohmann::json> nodesOfType(const nlohmann::json& dump, const std::string& type);
+// The nodes whose texture name contains `part`.
+std::vector<nlohmann::json> nodesWithTexture(const nlohmann::json& dump, const std::string& part);
+// Centre of a node's bounding box in scene coordinates.
+std::pair<double, double> centreOf(const nlohmann::json& node);
+
+}  // namespace e2e
