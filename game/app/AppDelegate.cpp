@@ -5,6 +5,7 @@
 #include "game/app/Navigation.h"
 #include "game/app/SettingsKeys.h"
 #include "game/app/Utilities.h"
+#include "game/menus/StoreLinks.h"
 
 bool AppDelegate::launch(engine::Director& director) {
     // The runner has made the engine's view already; there is none to create here.
@@ -12,6 +13,7 @@ bool AppDelegate::launch(engine::Director& director) {
     applyLaunchSettings(director.settings());
     configureDisplay(director);
     Utilities::setupLinks();
+    StoreLinks::load();
     director.runWithScene(navigation::createScene(SceneId::Intro));
     return true;
 }

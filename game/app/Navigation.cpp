@@ -2,6 +2,12 @@
 
 #include "engine/director/Director.h"
 #include "game/app/PlaceholderScene.h"
+#include "game/menus/Intro.h"
+#include "game/menus/Level.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/MainMenu2.h"
+#include "game/menus/MoreGames.h"
+#include "game/menus/Review.h"
 
 namespace navigation {
 
@@ -45,17 +51,17 @@ const char* sceneName(SceneId id) {
 engine::Scene* createScene(SceneId id) {
     switch (id) {
         case SceneId::Intro:
-            return PlaceholderScene::createScene(id);
+            return Intro::createScene();
         case SceneId::MainMenu:
-            return PlaceholderScene::createScene(id);
+            return MainMenu::createScene();
         case SceneId::MainMenu2:
-            return PlaceholderScene::createScene(id);
+            return MainMenu2::createScene();
         case SceneId::Level:
-            return PlaceholderScene::createScene(id);
+            return Level::createScene();
         case SceneId::Review:
-            return PlaceholderScene::createScene(id);
+            return Review::createScene();
         case SceneId::MoreGames:
-            return PlaceholderScene::createScene(id);
+            return MoreGames::createScene();
         case SceneId::MenuTrace:
             return PlaceholderScene::createScene(id);
         case SceneId::Tracing:

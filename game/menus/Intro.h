@@ -1,0 +1,17 @@
+#pragma once
+// The studio splash shown once at every launch: the logo jumps up from below, the emblem slides
+// in, the logo blinks, the notice strip rises, and 6 s later the title menu takes over. It has
+// no buttons and ignores touches.
+
+#include "engine/scene/Scene.h"
+
+class Intro : public engine::Scene {
+  public:
+    static constexpr float kHandOverDelay = 6.0f;
+
+    static Intro* createScene();
+    void changeScene(float dt);
+
+  private:
+    void setUp();
+};

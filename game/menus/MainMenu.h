@@ -1,0 +1,54 @@
+#pragma once
+// The title screen: the title picture, the cat in its hat, the big rotating play button that
+// opens the hub, the swinging more-games sign, the small rate, mail and web buttons and the music
+// button. The first display of a launch plays the title jingle and then starts the music; every
+// tenth display ever asks the platform for its rating prompt.
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Menu.h"
+
+class Cat;
+
+class MainMenu : public engine::Scene {
+  public:
+    // Button tags.
+    static constexpr int kPlayTag = 1;
+    static constexpr int kMoreGamesTag = 16;
+    static constexpr int kRateTag = 27;
+    static constexpr int kMailTag = 37;
+    static constexpr int kWebTag = 17;
+    // Hub entries counted towards the rating prompt are kept at most at this on every display.
+    static constexpr int kMaxHubEntries = 4;
+    static constexpr int kReviewEveryDisplays = 10;
+    static constexpr float kMusicDelay = 3.9f;
+    static constexpr float kNotificationDelay = 0.75f;
+
+    static MainMenu* createScene();
+
+    void play(engine::MenuItem* button);
+    void mute(engine::MenuItem* button);
+    void startMusic(float dt);
+    void startNotification(float dt);
+    void onExit() override;
+
+    engine::Layer* frontLayer() const { return frontLayer_; }
+    Cat* cat() const { return cat_; }
+    engine::MenuItemImage* playButton() const { return playButton_; }
+    engine::MenuItemImage* musicButton() const { return musicButton_; }
+
+  private:
+    void setUp();
+    void countDisplay();
+    void addTitle();
+    void addCat();
+    void addMoreGamesSign(engine::MenuItemImage* invisibleButton);
+    void addSmallButtons(engine::MenuItemImage* rate, engine::MenuItemImage* mail,
+                         engine::MenuItemImage* web);
+    void addPlayButton();
+
+    engine::Layer* frontLayer_ = nullptr;
+    Cat* cat_ = nullptr;
+    engine::MenuItemImage* musicButton_ = nullptr;
+    engine::MenuItemImage* playButton_ = nullptr;
+};

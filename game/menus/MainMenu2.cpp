@@ -1,0 +1,192 @@
+#include "game/menus/MainMenu2.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "game/app/Navigation.h"
+#include "game/app/SettingsKeys.h"
+#include "game/app/Utilities.h"
+#include "game/common/Background.h"
+#include "game/menus/StoreLinks.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kScrollSound = "res/scroll.mp3";
+constexpr const char* kCapitalsPicture = "res/bt_abc.png";
+constexpr const char* kSmallLettersPicture = "res/bt_abc_1.png";
+constexpr float kCapsButtonRise = 25;  // above the bottom of the visible area
+constexpr int kButtonsZ = 1000;
+constexpr int kScrollViewZ = 100;
+
+// What each activity tile opens in free play, by tag 3..7.
+constexpr SceneId kActivityScenes[] = {SceneId::Jumping, SceneId::MenuTrace, SceneId::Puzzles,
+                                       SceneId::Spelling, SceneId::MenuFlash};
+constexpr int kFirstActivityTag = 3;
+constexpr int kWorlds = 3;
+
+}  // namespace
+
+MainMenu2* MainMenu2::createScene() {
+    auto* scene = createNode<MainMenu2>();
+    scene->setUp();
+    return scene;
+}
+
+void MainMenu2::setUp() {
+    Director& director = Director::instance();
+    Settings& settings = director.settings();
+    director.audio().setMusicVolume(1.0f);
+    settings.setBool(keys::kHideGround, true);
+    scrollSoundAllowed_ = true;
+    director.audio().preloadEffect(kScrollSound);
+    settings.setInt(keys::kCurrentWorld, 1);
+
+    staticLayer_ = Layer::create();
+    addChild(staticLayer_);
+    addChild(Background::createBackground(staticLayer_));
+    addButtons();
+    addScrollView();
+    addTiles();
+    scheduleUpdate([this](float dt) { checkForSound(dt); }, "checkForSound");
+}
+
+void MainMenu2::addButtons() {
+    Director& director = Director::instance();
+    Vec2 origin = director.visibleOrigin();
+    Size visible = director.visibleSize();
+    musicButton_ = UtilitiesA::createMusicButton([this](MenuItem* button) { mute(button); });
+    const char* capsPicture =
+        director.settings().getBool(keys::kIsCaps) ? kCapitalsPicture : kSmallLettersPicture;
+    capsButton_ =
+        MenuItemImage::create(capsPicture, capsPicture, [this](MenuItem* button) { caps(button); });
+    capsButton_->setPosition(origin.x + visible.width / 2, origin.y + kCapsButtonRise);
+    homeButton_ =
+        Utilities::createBackButton(kHomePicture, [this](MenuItem* button) { back(button); });
+    addChild(Menu::create({musicButton_, capsButton_, homeButton_}), kButtonsZ);
+}
+
+void MainMenu2::addScrollView() {
+    Director& director = Director::instance();
+    Vec2 origin = director.visibleOrigin();
+    Size visible = director.visibleSize();
+    scrollView_ = ScrollView::create();
+    scrollView_->setDirection(ScrollView::Direction::Horizontal);
+    scrollView_->setContentSize(visible);
+    scrollView_->setInnerContainerSize({kRowWidth, visible.height});
+    scrollView_->setBounceEnabled(true);
+    scrollView_->setScrollBarEnabled(false);
+    scrollView_->setAnchorPoint({0.5f, 0.5f});
+    scrollView_->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    Vec2 inner = scrollView_->innerContainerPosition();
+    scrollView_->setInnerContainerPosition({storedScrollX(), inner.y});
+    addChild(scrollView_, kScrollViewZ);
+}
+
+float MainMenu2::storedScrollX() const {
+    float x = Director::instance().settings().getFloat(keys::kPositionMenuX);
+    if (!std::isfinite(x)) {
+        warn("hub: the stored scroll position is not a number, the row starts at its left end");
+        return 0;
+    }
+    // A hub left while the row bounced back stored a point slightly past an end.
+    float leftmost = std::min(0.0f, scrollView_->contentSize().width - kRowWidth);
+    return std::clamp(x, leftmost, 0.0f);
+}
+
+void MainMenu2::addTiles() {
+    bool capitals = Director::instance().settings().getBool(keys::kIsCaps);
+    bool promoted = !StoreLinks::shared().promotedTitle.empty();
+    float rowHeight = scrollView_->innerContainerSize().height;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const Tile& tile = kTiles[size_t(slot)];
+        const char* picture = tile.capitalsPicture
+                                  ? (capitals ? tile.capitalsPicture : tile.smallPicture)
+                                  : (promoted ? kPromotionPicture : nullptr);
+        if (!picture) continue;
+        auto* button = Button::create(picture);
+        button->setZoomScale(kTileZoom);
+        button->setTag(tile.tag);
+        button->setPosition(kFirstTileX + kTilePitch * float(slot), rowHeight / 2);
+        button->addClickEventListener([this](Button* tapped) { tapTile(tapped); });
+        scrollView_->addChild(button);
+        tiles_[size_t(slot)] = button;
+    }
+}
+
+void MainMenu2::onEnter() {
+    Scene::onEnter();
+    Settings& settings = Director::instance().settings();
+    int entries = settings.getInt(keys::kNbLaunches);
+    settings.setInt(keys::kNbLaunches,
+                    entries == std::numeric_limits<int>::max() ? entries : entries + 1);
+    if (entries >= kEntriesBeforeReview && !settings.getBool(keys::kHasReviewed)) {
+        settings.setInt(keys::kNbLaunches, 0);
+        navigation::goTo(SceneId::Review);
+    }
+}
+
+void MainMenu2::tapTile(Button* tile) {
+    Utilities::resetGame();
+    int tag = tile->tag();
+    logGame(stringf("TAG : %i", tag));
+    Utilities::playEffect(kClickSound);
+    Settings& settings = Director::instance().settings();
+    if (tag >= 0 && tag < kWorlds) {
+        settings.setInt(keys::kCurrentWorld, tag + 1);
+        settings.setBool(keys::kInfiniteMode, false);
+        navigation::goTo(SceneId::Level);
+    } else if (tag >= kFirstActivityTag &&
+               tag < kFirstActivityTag + int(std::size(kActivityScenes))) {
+        settings.setBool(keys::kInfiniteMode, true);
+        navigation::goTo(kActivityScenes[tag - kFirstActivityTag]);
+    } else if (tag == kPromotionTag) {
+        StoreLinks::open(StoreLinks::shared().promotedTitle);
+    }
+}
+
+void MainMenu2::mute(MenuItem* button) {
+    Utilities::muteButton(button);
+}
+
+void MainMenu2::caps(MenuItem*) {
+    Utilities::playEffect(kClickSound);
+    storeScrollX();
+    Settings& settings = Director::instance().settings();
+    settings.setBool(keys::kIsCaps, !settings.getBool(keys::kIsCaps));
+    navigation::goTo(SceneId::MainMenu2);
+}
+
+void MainMenu2::back(MenuItem*) {
+    storeScrollX();
+    Utilities::playEffect(kClickSound);
+    navigation::goTo(SceneId::MainMenu);
+}
+
+// At most one scroll sound every 0.4 s while the row moves.
+void MainMenu2::checkForSound(float) {
+    if (!scrollView_->isScrolling() || !scrollSoundAllowed_) return;
+    Utilities::playEffect(kScrollSound);
+    scrollSoundAllowed_ = false;
+    scheduleOnce([this](float dt) { canPlayScrollingSoundAgain(dt); }, kScrollSoundPause,
+                 "canPlayScrollingSoundAgain");
+}
+
+void MainMenu2::canPlayScrollingSoundAgain(float) {
+    scrollSoundAllowed_ = true;
+}
+
+void MainMenu2::storeScrollX() {
+    Director::instance().settings().setFloat(keys::kPositionMenuX,
+                                             scrollView_->innerContainerPosition().x);
+}
+
+void MainMenu2::onExit() {
+    Scene::onExit();
+    storeScrollX();
+    Utilities::restoreMusicOnExit();
+}

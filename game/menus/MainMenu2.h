@@ -1,0 +1,70 @@
+#pragma once
+// The activity hub: a scrolling row of big tiles, one per world and one per activity, over the
+// landscape, with the capitals switch, the home button and the music button. A world tile opens
+// that world's letter map; an activity tile opens the activity in free play. Entering the hub
+// may hand over to the review prompt first, and the row keeps its scroll position between visits.
+
+#include <array>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/ScrollView.h"
+
+class MainMenu2 : public engine::Scene {
+  public:
+    struct Tile {
+        const char* capitalsPicture;  // null: the promotional tile
+        const char* smallPicture;
+        int tag;
+    };
+    static constexpr int kSlots = 9;
+    static constexpr int kPromotionSlot = 4;
+    static constexpr int kPromotionTag = -1;
+    static const std::array<Tile, kSlots> kTiles;
+    static constexpr const char* kPromotionPicture = "res/bt_promo.png";
+
+    static constexpr float kRowWidth = 1812;
+    static constexpr float kFirstTileX = 105;
+    static constexpr float kTilePitch = 200;
+    static constexpr float kTileZoom = 0.1f;
+    // The prompt comes on an entry whose count, before it is raised, reached this.
+    static constexpr int kEntriesBeforeReview = 5;
+    static constexpr float kScrollSoundPause = 0.4f;
+
+    static MainMenu2* createScene();
+
+    void onEnter() override;
+    void onExit() override;
+    void tapTile(engine::Button* tile);
+    void mute(engine::MenuItem* button);
+    void caps(engine::MenuItem* button);
+    void back(engine::MenuItem* button);
+    void checkForSound(float dt);
+    void canPlayScrollingSoundAgain(float dt);
+
+    engine::ScrollView* scrollView() const { return scrollView_; }
+    engine::MenuItemImage* musicButton() const { return musicButton_; }
+    engine::MenuItemImage* capsButton() const { return capsButton_; }
+    engine::MenuItemImage* homeButton() const { return homeButton_; }
+    // The tile of a slot, or null for an empty slot.
+    engine::Button* tileAt(int slot) const { return tiles_[size_t(slot)]; }
+
+  private:
+    void setUp();
+    void addButtons();
+    void addScrollView();
+    void addTiles();
+    // The stored scroll offset, kept within the row so a bad value cannot lose the tiles.
+    float storedScrollX() const;
+    void storeScrollX();
+
+    engine::Layer* staticLayer_ = nullptr;
+    engine::MenuItemImage* musicButton_ = nullptr;
+    engine::MenuItemImage* capsButton_ = nullptr;
+    engine::MenuItemImage* homeButton_ = nullptr;
+    engine::ScrollView* scrollView_ = nullptr;
+    std::array<engine::Button*, kSlots> tiles_{};
+    bool scrollSoundAllowed_ = true;
+};

@@ -1,0 +1,96 @@
+// The splash: its pictures' timeline, and the hand-over to the title menu at 6 s whatever the
+// child does; start-up runs it first.
+#include "engine/scene/Sprite.h"
+#include "game/app/AppDelegate.h"
+#include "game/menus/Intro.h"
+#include "game/menus/MainMenu.h"
+#include "tests/game/menus/MenusFixture.h"
+
+namespace {
+
+using engine::Sprite;
+
+class IntroTest : public menustest::MenusTest {
+  protected:
+    Sprite* picture(engine::Scene* intro, const std::string& name) {
+        for (engine::Node* child : intro->children())
+            if (auto* sprite = dynamic_cast<Sprite*>(child);
+                sprite && sprite->textureName() == name)
+                return sprite;
+        ADD_FAILURE() << "no picture " << name;
+        return nullptr;
+    }
+};
+
+TEST_F(IntroTest, StartUpRunsTheSplashFirstWithItsJingle) {
+    AppDelegate::launch(*director);
+    frame();
+    EXPECT_TRUE(inScene(SceneId::Intro));
+    ASSERT_EQ(soundsNamed("res/pellwicktag.mp3").size(), 1u);
+}
+
+// Taps everywhere, all the time, change nothing: the title menu arrives at 6.0 s.
+TEST_F(IntroTest, HandsOverAtSixSecondsWhateverTheChildDoes) {
+    start<Intro>(SceneId::Intro);
+    double began = director->time() - gametest::kFrame;
+    int taps = 0;
+    while (director->time() < began + 5.95) {
+        tap({float(40 * (taps % 12)), float(25 * (taps % 13))});
+        ++taps;
+        EXPECT_TRUE(inScene(SceneId::Intro)) << "at " << director->time() - began;
+    }
+    run(0.1);
+    EXPECT_TRUE(inScene(SceneId::MainMenu));
+    ASSERT_EQ(entered("MainMenu"), 1);
+    for (size_t i = 0; i < events.size(); ++i) {
+        const engine::EventValue* name = events[i].find("name");
+        if (events[i].type != "scene" || *name != engine::EventValue{std::string("MainMenu")})
+            continue;
+        EXPECT_NEAR(eventTimes[i] - began, 6.0, 1.5 * gametest::kFrame);
+    }
+}
+
+TEST_F(IntroTest, PicturesFollowTheirTimeline) {
+    // Looked at before its first frame, then run.
+    auto* intro = Intro::createScene();
+    director->runWithScene(intro);
+    engine::Vec2 o = origin();
+    engine::Size v = visible();
+    Sprite* logo = picture(intro, "res/pellwick_logo.png");
+    Sprite* blink = picture(intro, "res/pellwick_logo_1.png");
+    Sprite* emblem = picture(intro, "res/pellwick_logo_unicorn.png");
+    Sprite* notice = picture(intro, "res/pellwick_notice.png");
+    ASSERT_TRUE(logo && blink && emblem && notice);
+    engine::Vec2 logoPlace{o.x + v.width / 2, o.y + v.height / 2 + 35};
+    // Drawn in the order they were added: the blinking logo over the main one.
+    const auto& children = intro->children();
+    EXPECT_LT(std::find(children.begin(), children.end(), logo),
+              std::find(children.begin(), children.end(), blink));
+
+    // Just below the screen, four times its size; the emblem beyond the right edge.
+    EXPECT_NEAR(logo->scale(), 4, 0.05);
+    EXPECT_LT(logo->boundingBox().maxY(), o.y + 1);
+    EXPECT_GT(emblem->boundingBox().minX(), o.x + v.width - 1);
+    EXPECT_LT(notice->boundingBox().maxY(), o.y);
+    EXPECT_FALSE(blink->isVisible());
+
+    frame();
+    run(1.2);  // the emblem is on its way in
+    EXPECT_GT(emblem->position().x, o.x + v.width / 2 + 1);
+    EXPECT_LT(emblem->position().x, o.x + v.width);
+    run(0.5);  // 1.7 s: the jump is over and the emblem has arrived
+    EXPECT_NEAR(logo->scale(), 1, 1e-4);
+    EXPECT_NEAR(logo->position().x, logoPlace.x, 1e-3);
+    EXPECT_NEAR(logo->position().y, logoPlace.y, 1e-3);
+    EXPECT_NEAR(emblem->position().x, o.x + v.width / 2, 1e-3);
+    EXPECT_NEAR(emblem->position().y, o.y + v.height / 2 - 50, 1e-3);
+
+    run(2.0);  // 3.7 s: the blinking logo covers the main one
+    EXPECT_TRUE(blink->isVisible());
+    EXPECT_EQ(blink->position(), logoPlace);
+    run(0.3);  // 4.0 s: hidden again; the notice has risen
+    EXPECT_FALSE(blink->isVisible());
+    EXPECT_NEAR(notice->position().y, o.y + v.height / 4 - 30, 1e-3);
+}
+
+}  // namespace
