@@ -1,6 +1,7 @@
 #include "game/app/Navigation.h"
 
 #include "engine/director/Director.h"
+#include "game/activities/jumping/Jumping.h"
 #include "game/app/PlaceholderScene.h"
 
 namespace navigation {
@@ -69,7 +70,7 @@ engine::Scene* createScene(SceneId id) {
         case SceneId::Puzzles:
             return PlaceholderScene::createScene(id);
         case SceneId::Jumping:
-            return PlaceholderScene::createScene(id);
+            return Jumping::createScene();
         case SceneId::Reward:
             return PlaceholderScene::createScene(id);
         case SceneId::Diploma:
