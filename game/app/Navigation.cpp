@@ -3,6 +3,8 @@
 #include "engine/director/Director.h"
 #include "game/activities/jumping/Jumping.h"
 #include "game/app/PlaceholderScene.h"
+#include "game/rewards/Diploma.h"
+#include "game/rewards/Reward.h"
 
 namespace navigation {
 
@@ -72,9 +74,9 @@ engine::Scene* createScene(SceneId id) {
         case SceneId::Jumping:
             return Jumping::createScene();
         case SceneId::Reward:
-            return PlaceholderScene::createScene(id);
+            return Reward::createScene();
         case SceneId::Diploma:
-            return PlaceholderScene::createScene(id);
+            return Diploma::createScene();
     }
     return PlaceholderScene::createScene(id);
 }
