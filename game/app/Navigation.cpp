@@ -1,6 +1,8 @@
 #include "game/app/Navigation.h"
 
 #include "engine/director/Director.h"
+#include "game/activities/flashcards/Flashcards.h"
+#include "game/activities/flashcards/MenuFlash.h"
 #include "game/activities/jumping/Jumping.h"
 #include "game/app/PlaceholderScene.h"
 #include "game/rewards/Diploma.h"
@@ -64,9 +66,9 @@ engine::Scene* createScene(SceneId id) {
         case SceneId::Tracing:
             return PlaceholderScene::createScene(id);
         case SceneId::MenuFlash:
-            return PlaceholderScene::createScene(id);
+            return MenuFlash::createScene();
         case SceneId::Flashcards:
-            return PlaceholderScene::createScene(id);
+            return Flashcards::createScene();
         case SceneId::Spelling:
             return PlaceholderScene::createScene(id);
         case SceneId::Puzzles:
