@@ -210,6 +210,7 @@ TEST_F(FlashcardsTest, SmallLettersCarryTheirOverlayOnTheWordSide) {
         EXPECT_EQ(overlay->position(), expected);
         EXPECT_EQ(cards->letters()[size_t(c.card)]->textureName(),
                   engine::stringf("res/l_trace_zone_%i.png", c.card + 1));
+        EXPECT_EQ(countOf("warning"), 0) << "every file the cards name exists";
     }
     startCards(1, true);
     run(1.1);

@@ -375,3 +375,35 @@ TEST_F(JumpingTest, ALetterOutsideTheAlphabetIsWarnedAboutAndPlaysA) {
 }
 
 }  // namespace
+
+namespace {
+
+// The generated cat and files, not the stand-in: every name the scene forms must exist.
+class JumpingWithGeneratedFilesTest : public gametest::GameTest {};
+
+TEST_F(JumpingWithGeneratedFilesTest, AJourneyStationAndAFreePlayRowRunWithoutAWarning) {
+    for (bool freePlay : {false, true}) {
+        for (int world = 1; world <= 3; ++world) {
+            if (freePlay)
+                gametest::startFreePlaySettings(settings(), world, origin().x + 80);
+            else
+                gametest::startJourneySettings(settings(), world, 6, 0, origin().x + 80, 0);
+            engine::RefPtr<Jumping> jumping(Jumping::createScene());
+            startScene(jumping.get());
+            int jumps = freePlay ? 26 : 8;
+            for (int i = 0; i < jumps; ++i) {
+                tap({origin().x + 200, origin().y + 100});
+                while (scene() == jumping.get() && jumping->cat()->numberOfRunningActions() > 0)
+                    frame();
+            }
+            EXPECT_EQ(jumping->jumpCount(), jumps);
+            run(freePlay ? 27.0 : 3.1);
+            EXPECT_NE(scene(), jumping.get());
+            EXPECT_EQ(countOf("warning"), 0)
+                << (freePlay ? "free play" : "world mode") << " world " << world;
+            clearEvents();
+        }
+    }
+}
+
+}  // namespace
