@@ -115,6 +115,32 @@ TEST(SoundManifest, MusicLengths) {
     EXPECT_GT(secondsOf("res/music.mp3"), 20.0);
 }
 
+TEST(SoundManifest, EachSungLetterStartsWhenItsLabelTakesOff) {
+    // The jumping scene sends letter i across the screen 1.5 + 0.37 i + adjust(i) seconds into
+    // the song. The generator measures each sung letter's first sound on the voice track
+    // before mixing (sox silence detection) and keeps the table beside the assets.
+    const double adjust[26] = {-0.32, -0.32, -0.32, -0.32, -0.24, -0.26, -0.32, -0.39, -0.45,
+                               -0.52, -0.62, -0.8,  -0.9,  -1.02, -1.08, -1.15, -1.05, -0.95,
+                               -0.85, -0.95, -0.9,  -0.8,  -0.5,  -0.3,  -0.09, 0};
+    std::ifstream in(kAssets + "/.checks/alphabet_onsets.tsv");
+    ASSERT_TRUE(in) << "the generator keeps its measured onsets in .checks/alphabet_onsets.tsv";
+    std::string line;
+    std::getline(in, line);  // column names
+    int i = 0;
+    while (std::getline(in, line) && i < 26) {
+        std::stringstream cells(line);
+        std::string letter;
+        double expected = 0, onset = 0;
+        cells >> letter >> expected >> onset;
+        ASSERT_FALSE(cells.fail()) << line;
+        EXPECT_EQ(letter, std::string(1, char('A' + i)));
+        EXPECT_NEAR(expected, 1.5 + 0.37 * i + adjust[i], 0.001) << letter;
+        EXPECT_NEAR(onset, 1.5 + 0.37 * i + adjust[i], 0.05) << letter;
+        ++i;
+    }
+    EXPECT_EQ(i, 26);
+}
+
 // The words in the order of their numbers, as the game writes them.
 const char* const kWords[78] = {
     "Apple",  "Ball",     "Carrot",    "Dog",      "Egg",      "Fox",       "Gloves",

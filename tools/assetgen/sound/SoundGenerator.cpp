@@ -147,6 +147,16 @@ void generateMusic(const Context& context) {
     report = add(report, runJobs(second, context.jobs, work / "keys"));
 
     printSummary("music", report, checkSounds(outputsOf({&first, &second}), work));
+
+    // The measured letter times go next to the assets, where the asset tests read them.
+    const fs::path checks = context.outDir / ".checks";
+    std::error_code error;
+    fs::create_directories(checks, error);
+    fs::copy_file(work / "music" / "alphabet_onsets.tsv", checks / "alphabet_onsets.tsv",
+                  fs::copy_options::overwrite_existing, error);
+    if (error)
+        std::fprintf(stderr, "assetgen: warning: alphabet song: no onset table to keep (%s)\n",
+                     error.message().c_str());
 }
 
 const bool registeredSound = registerGenerator("sound", generateSound);
