@@ -1,6 +1,9 @@
 #include "game/app/Navigation.h"
 
 #include "engine/director/Director.h"
+#include "game/activities/flashcards/Flashcards.h"
+#include "game/activities/flashcards/MenuFlash.h"
+#include "game/activities/jumping/Jumping.h"
 #include "game/app/PlaceholderScene.h"
 #include "game/menus/Intro.h"
 #include "game/menus/Level.h"
@@ -8,6 +11,8 @@
 #include "game/menus/MainMenu2.h"
 #include "game/menus/MoreGames.h"
 #include "game/menus/Review.h"
+#include "game/rewards/Diploma.h"
+#include "game/rewards/Reward.h"
 
 namespace navigation {
 
@@ -67,19 +72,19 @@ engine::Scene* createScene(SceneId id) {
         case SceneId::Tracing:
             return PlaceholderScene::createScene(id);
         case SceneId::MenuFlash:
-            return PlaceholderScene::createScene(id);
+            return MenuFlash::createScene();
         case SceneId::Flashcards:
-            return PlaceholderScene::createScene(id);
+            return Flashcards::createScene();
         case SceneId::Spelling:
             return PlaceholderScene::createScene(id);
         case SceneId::Puzzles:
             return PlaceholderScene::createScene(id);
         case SceneId::Jumping:
-            return PlaceholderScene::createScene(id);
+            return Jumping::createScene();
         case SceneId::Reward:
-            return PlaceholderScene::createScene(id);
+            return Reward::createScene();
         case SceneId::Diploma:
-            return PlaceholderScene::createScene(id);
+            return Diploma::createScene();
     }
     return PlaceholderScene::createScene(id);
 }

@@ -1,0 +1,320 @@
+#include "game/activities/flashcards/Flashcards.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/particles/ParticleSystem.h"
+#include "game/app/Navigation.h"
+#include "game/app/SettingsKeys.h"
+#include "game/app/Utilities.h"
+#include "game/common/Background.h"
+
+using engine::Director;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kScrollSound = "res/scroll.mp3";
+constexpr const char* kFramePicture = "res/flashcard.png";
+constexpr const char* kMeasuringPicture = "res/card_1.png";
+constexpr const char* kHandPicture = "res/cat_hand.png";
+constexpr const char* kSparkle = "res/particle_0.plist";
+constexpr float kMusicVolume = 0.3f;
+constexpr float kArrowSpread = 155;
+constexpr float kHandRise = 25;
+constexpr float kHandRiseTime = 1.2f;
+constexpr float kHandAwayTime = 0.3f;
+constexpr float kTapScale = 0.9f;
+constexpr float kTapTime = 0.15f;
+// The strip stops at its ends: the first card sits at x 0, the last at −25 widths.
+constexpr float kFirstCardSlack = -5;
+constexpr float kLastCardSlack = 10;
+
+std::string letterNameSound(int letterIndex) {
+    return engine::stringf("res/%ie.mp3", letterIndex);
+}
+
+engine::Color4F opaque(engine::Color c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
+}
+
+}  // namespace
+
+Flashcards* Flashcards::createScene() {
+    auto* scene = engine::createNode<Flashcards>();
+    scene->setUp();
+    return scene;
+}
+
+int Flashcards::worldOffsetFor(int world) {
+    return world == 3 ? 52 : world == 2 ? 26 : 0;
+}
+
+float Flashcards::fittedScale(engine::Size picture, engine::Size card, float scale) {
+    while (picture.height * scale > card.height - kFitMargin && scale > kSmallestScale)
+        scale -= kFitStep;
+    while (picture.width * scale > card.width - kFitMargin && scale > kSmallestScale)
+        scale -= kFitStep;
+    return std::max(scale, kSmallestScale);
+}
+
+std::string Flashcards::letterPicture(int index) const {
+    return engine::stringf(capitals_ ? "res/trace_zone_%i.png" : "res/l_trace_zone_%i.png",
+                           index + 1);
+}
+
+// ---- set-up, in the order the strip builds itself
+
+void Flashcards::setUp() {
+    Director& director = Director::instance();
+    engine::Settings& settings = director.settings();
+    engine::Audio& audio = director.audio();
+    origin_ = director.visibleOrigin();
+    visible_ = director.visibleSize();
+
+    audio.setMusicVolume(kMusicVolume);
+    settings.setBool(keys::kHideGround, true);
+    audio.preloadEffect(kScrollSound);
+    for (int i = 1; i <= 25; ++i)
+        audio.preloadEffect(letterNameSound(i));
+    Utilities::playEffect(letterNameSound(1));
+
+    cardsLayer_ = engine::Layer::create();
+    addChild(cardsLayer_, 10);
+    addChild(Background::createBackground(cardsLayer_));
+
+    hitArea_ = engine::Sprite::create(kFramePicture);
+    hitArea_->setPosition(origin_.x + visible_.width / 2, origin_.y + visible_.height / 2);
+    hitArea_->setOpacity(0);
+    addChild(hitArea_);
+
+    int world = settings.getInt(keys::kCurrentWorld);
+    if (world < 1 || world > 3)
+        engine::warnOnce(
+            "flashcards:world",
+            engine::stringf("Flashcards: \"current_world\" is %i; showing set 1", world));
+    worldOffset_ = worldOffsetFor(world);
+    set_ = worldOffset_ / kCards + 1;
+    cardIndex_ = 0;
+    capitals_ = settings.getBool(keys::kIsCaps);
+    addCards(capitals_);
+    addButtons();
+    addHand();
+    scheduleOnce([this](float dt) { addImages(dt); }, kImagesDelay, "addImages");
+    setUpTouch();
+    previousButton_->setEnabled(false);
+    previousButton_->setVisible(false);
+}
+
+void Flashcards::addCards(bool capitals) {
+    const char* placeholder = capitals ? "res/trace_zone_1.png" : "res/l_trace_zone_1.png";
+    for (int i = 0; i < kCards; ++i) {
+        int word = worldOffset_ + i + 1;
+        Vec2 at{origin_.x + visible_.width / 2 + float(i) * visible_.width,
+                origin_.y + visible_.height / 2};
+        auto* frame = engine::Sprite::create(kFramePicture);
+        frame->setPosition(at);
+        frame->setColor(kFrameColours[size_t(word - 1)]);
+        frame->setTag(i);
+        cardsLayer_->addChild(frame);
+
+        // Every card first shows A's picture; the real ones load in the background.
+        auto* letter = engine::Sprite::create(placeholder);
+        engine::TextureCache::shared().loadAsync(letterPicture(i));
+        letter->setPosition(at);
+        letter->setScale(1);
+        letter->setColor(kLetterColours[size_t(word - 1)]);
+        cardsLayer_->addChild(letter, 2000);
+        letters_.push_back(letter);
+
+        if (i == 0) letter->setScale(fittedScale(letter->contentSize(), frame->contentSize(), 1));
+    }
+}
+
+void Flashcards::addButtons() {
+    auto* backButton =
+        Utilities::createBackButton(kBackPicture, [this](engine::MenuItem* b) { back(b); });
+    std::string backArrow = engine::stringf("res/set%i_arrow_back.png", set_);
+    std::string frontArrow = engine::stringf("res/set%i_arrow_front.png", set_);
+    previousButton_ = engine::MenuItemImage::create(backArrow, backArrow,
+                                                    [this](engine::MenuItem* b) { previous(b); });
+    nextButton_ = engine::MenuItemImage::create(frontArrow, frontArrow,
+                                                [this](engine::MenuItem* b) { next(b); });
+    float middleY = origin_.y + visible_.height / 2;
+    previousButton_->setPosition(origin_.x + visible_.width / 2 - kArrowSpread, middleY);
+    nextButton_->setPosition(origin_.x + visible_.width / 2 + kArrowSpread, middleY);
+    // The arrows wait until the letters have their real pictures.
+    previousButton_->setEnabled(false);
+    nextButton_->setEnabled(false);
+    muteButton_ = UtilitiesA::createMusicButton([this](engine::MenuItem* b) { mute(b); });
+    addChild(engine::Menu::create({backButton, previousButton_, nextButton_, muteButton_}), 1000);
+}
+
+void Flashcards::addHand() {
+    hand_ = engine::Sprite::create(kHandPicture);
+    hand_->setPosition(origin_.x + visible_.width / 2, origin_.y - hand_->contentSize().height / 2);
+    addChild(hand_, 2000);
+    std::vector<engine::Action*> taps{engine::DelayTime::create(kHandRiseTime)};
+    for (int i = 0; i < 3; ++i) {
+        taps.push_back(engine::ScaleTo::create(kTapTime, kTapScale));
+        taps.push_back(engine::ScaleTo::create(kTapTime, 1.0f));
+    }
+    engine::Sprite* hand = hand_;
+    engine::RefPtr<engine::Action> tapping(engine::Sequence::create(taps));
+    hand_->runAction(engine::Sequence::create(
+        {engine::MoveBy::create(kHandRiseTime, {0, visible_.height / 2 + kHandRise}),
+         engine::CallFunc::create(
+             [hand, tapping] { hand->runAction(engine::RepeatForever::create(tapping.get())); })}));
+}
+
+void Flashcards::setUpTouch() {
+    touchListener_ = engine::RefPtr<engine::TouchListener>(engine::TouchListener::create());
+    touchListener_->onTouchBegan = [this](engine::Touch* touch) {
+        touchStart_ = touch->location;
+        return true;
+    };
+    // Measured against where the touch began, on every move: one long drag can turn a page,
+    // and once the turn has ended, the next one.
+    touchListener_->onTouchMoved = [this](engine::Touch* touch) {
+        if (touchStart_.x - touch->location.x > kSwipeDistance)
+            next();
+        else if (touch->location.x - touchStart_.x > kSwipeDistance)
+            previous();
+    };
+    touchListener_->onTouchEnded = [this](engine::Touch* touch) {
+        if (touchStart_.distance(touch->location) < kSwipeDistance &&
+            hitArea_->boundingBox().containsPoint(touch->location))
+            pressCard();
+    };
+    addTouchListener(touchListener_.get());
+}
+
+// ---- the letter pictures, a second after the strip appears
+
+void Flashcards::addImages(float) {
+    auto* measure = engine::Sprite::create(kMeasuringPicture);
+    engine::Size card = measure->contentSize();
+    for (int i = 0; i < kCards; ++i) {
+        engine::Sprite* letter = letters_[size_t(i)];
+        letter->setTexture(letterPicture(i));
+        letter->setScale(fittedScale(letter->contentSize(), card, letter->scale()));
+    }
+    nextButton_->setEnabled(true);
+    previousButton_->setEnabled(true);
+}
+
+// ---- paging
+
+void Flashcards::slideHandAway() {
+    hand_->stopAllActions();
+    hand_->runAction(engine::MoveBy::create(kHandAwayTime, {0, -hand_->contentSize().height}));
+}
+
+void Flashcards::next(engine::MenuItem*) {
+    turnPage(+1);
+}
+
+void Flashcards::previous(engine::MenuItem*) {
+    turnPage(-1);
+}
+
+void Flashcards::turnPage(int direction) {
+    slideHandAway();
+    // One page at a time: a swipe during a turn turns nothing more.
+    if (cardsLayer_->numberOfRunningActions() > 0) return;
+    float x = cardsLayer_->position().x;
+    if (direction > 0 && x < -float(kCards - 1) * visible_.width + kLastCardSlack) return;
+    if (direction < 0 && x >= kFirstCardSlack) return;
+
+    cardsLayer_->runAction(engine::EaseIn::create(
+        engine::MoveBy::create(kTurnTime, {-float(direction) * visible_.width, 0}), 2));
+    Utilities::playEffect(kClickSound);
+    Utilities::playEffect(kScrollSound);
+    // Arriving at a card always shows its letter; the card being left turns while off screen.
+    for (int i = 0; i < kCards; ++i) {
+        if (i == cardIndex_) continue;
+        letters_[size_t(i)]->setVisible(true);
+        if (wordCards_[size_t(i)]) wordCards_[size_t(i)]->setVisible(false);
+    }
+    cardIndex_ += direction;
+    Utilities::playEffect(letterNameSound(cardIndex_ + 1));
+    if (direction > 0) {
+        if (cardIndex_ == kCards - 1) {
+            nextButton_->setEnabled(false);
+            nextButton_->setVisible(false);
+        }
+        previousButton_->setEnabled(true);
+        previousButton_->setVisible(true);
+    } else {
+        if (cardIndex_ == 0) {
+            previousButton_->setEnabled(false);
+            previousButton_->setVisible(false);
+        }
+        nextButton_->setEnabled(true);
+        nextButton_->setVisible(true);
+    }
+}
+
+// ---- turning a card over
+
+void Flashcards::pressCard() {
+    slideHandAway();
+    Utilities::playEffect(kClickSound);
+    int i = cardIndex_;
+    int world = Director::instance().settings().getInt(keys::kCurrentWorld);
+    int word = i + 1 + worldOffsetFor(world);
+    engine::Sprite* letter = letters_[size_t(i)];
+
+    engine::Sprite*& picture = wordCards_[size_t(i)];
+    if (!picture) {
+        // Made on the first turn and kept: most cards are never turned.
+        picture = engine::Sprite::create(engine::stringf("res/card_%i.png", word));
+        picture->setPosition(letter->position());
+        cardsLayer_->addChild(picture, 2000);
+        picture->setVisible(false);
+        if (!Director::instance().settings().getBool(keys::kIsCaps)) {
+            auto* small = engine::Sprite::create(engine::stringf("res/l_%i.png", word));
+            engine::Size size = picture->contentSize();
+            // The tall overlay of word 74 stands at the card's right edge; the others at its foot.
+            if (word == kSideOverlayWord) {
+                small->setAnchorPoint({1, 0.5f});
+                small->setPosition(size.width, size.height / 2);
+            } else {
+                small->setAnchorPoint({0.5f, 0});
+                small->setPosition(size.width / 2, 0);
+            }
+            picture->addChild(small);
+        }
+    }
+    letter->setVisible(!letter->isVisible());
+    picture->setVisible(!picture->isVisible());
+
+    auto* sparkle = Utilities::addParticleBurst(cardsLayer_, kSparkle, picture->position(), 2500);
+    sparkle->setStartColor(opaque(kLetterColours[size_t(word - 1)]));
+    sparkle->setEndColor(opaque(kLetterColours[size_t(word - 1)]));
+
+    if (letter->isVisible())
+        Utilities::playEffect(letterNameSound(i + 1));
+    else
+        Utilities::playEffect(engine::stringf("res/word_%i.mp3", word));
+}
+
+// ---- buttons and exit
+
+void Flashcards::back(engine::MenuItem*) {
+    Utilities::playEffect(kClickSound);
+    navigation::goTo(SceneId::MenuFlash);
+}
+
+void Flashcards::mute(engine::MenuItem* sender) {
+    Utilities::muteButton(sender);
+}
+
+void Flashcards::onExit() {
+    engine::Scene::onExit();
+    if (touchListener_) {
+        removeTouchListener(touchListener_.get());
+        touchListener_ = nullptr;
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+// A strip of 26 cards, A to Z, that the child pages through by swiping or with the arrows.
+// A tap turns the card on screen over to the picture of a word that begins with its letter,
+// and another tap turns it back; each turn says the letter or the word, with a sparkle.
+// The set chosen in the set menu ("current_world" 1 to 3) decides the words.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/input/TouchListener.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+
+class Flashcards : public engine::Scene {
+  public:
+    static constexpr int kCards = 26;
+    static constexpr int kWords = 78;
+    // A touch that moves more than this is a swipe; one that moves less is a tap.
+    static constexpr float kSwipeDistance = 5;
+    static constexpr float kTurnTime = 0.4f;
+    static constexpr float kImagesDelay = 1.0f;
+    // Pictures are fitted into their card with this much room to spare.
+    static constexpr float kFitMargin = 20;
+    static constexpr float kFitStep = 0.01f;
+    // Where fitting stops: a missing picture or card must not shrink a letter for ever.
+    static constexpr float kSmallestScale = 0.01f;
+    // The word whose small-letter overlay stands at the card's right edge (a tall picture).
+    static constexpr int kSideOverlayWord = 74;
+
+    static const std::array<engine::Color, kWords> kLetterColours;
+    static const std::array<engine::Color, kWords> kFrameColours;
+
+    static Flashcards* createScene();
+    // 0, 26 or 52 by "current_world" (set 1 for anything but 2 and 3).
+    static int worldOffsetFor(int world);
+    // The scale, down from `scale` in steps of 0.01, at which a picture of that size fits a
+    // card of cardSize less the margin; never below the smallest scale.
+    static float fittedScale(engine::Size picture, engine::Size cardSize, float scale);
+
+    void onExit() override;
+
+    void previous(engine::MenuItem* sender = nullptr);
+    void next(engine::MenuItem* sender = nullptr);
+    void pressCard();
+    void addImages(float dt);
+    void back(engine::MenuItem* sender);
+    void mute(engine::MenuItem* sender);
+
+    // ---- for tests
+    int cardIndex() const { return cardIndex_; }
+    engine::Layer* cardsLayer() const { return cardsLayer_; }
+    const std::vector<engine::Sprite*>& letters() const { return letters_; }
+    engine::Sprite* wordCard(int index) const { return wordCards_[size_t(index)]; }
+    engine::Sprite* hitArea() const { return hitArea_; }
+    engine::Sprite* hand() const { return hand_; }
+    engine::MenuItemImage* previousButton() const { return previousButton_; }
+    engine::MenuItemImage* nextButton() const { return nextButton_; }
+
+  private:
+    void setUp();
+    void addCards(bool capitals);
+    void addButtons();
+    void addHand();
+    void setUpTouch();
+    void slideHandAway();
+    // Moves the strip by one card: +1 for next, −1 for previous.
+    void turnPage(int direction);
+    std::string letterPicture(int index) const;
+
+    int worldOffset_ = 0;
+    int set_ = 1;
+    bool capitals_ = true;
+    engine::Layer* cardsLayer_ = nullptr;
+    std::vector<engine::Sprite*> letters_;
+    std::array<engine::Sprite*, kCards> wordCards_{};
+    int cardIndex_ = 0;
+    engine::Vec2 touchStart_;
+    engine::Sprite* hitArea_ = nullptr;
+    engine::Sprite* hand_ = nullptr;
+    engine::MenuItemImage* previousButton_ = nullptr;
+    engine::MenuItemImage* nextButton_ = nullptr;
+    engine::MenuItemImage* muteButton_ = nullptr;
+    engine::RefPtr<engine::TouchListener> touchListener_;
+    engine::Vec2 origin_;
+    engine::Size visible_;
+};

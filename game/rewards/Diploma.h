@@ -1,0 +1,79 @@
+#pragma once
+// The end of a letter's journey: a diploma card with the letter slides in beside the cat, its
+// three stars light up, the cat graduates, bursts fill the screen, and a camera flash takes a
+// tilted photo of the cat with its diploma. The card's colour tells how many diplomas the
+// child has earned for that letter. Timers only: no buttons, no touch.
+
+#include <array>
+
+#include "engine/core/Math.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+class Background;
+class Cat;
+class ProgressSlide;
+
+class Diploma : public engine::Scene {
+  public:
+    // Diploma counts run 0 → 1 → 2 → 3 → 4 → 0 per letter and case.
+    static constexpr int kCounts = 5;
+    static const std::array<engine::Color, kCounts> kCardTints;
+    static constexpr engine::Color kStarGrey{113, 113, 113};
+    static constexpr engine::Color kStarGold{255, 197, 0};
+    static constexpr float kFirstChime = 5.5f;
+    static constexpr float kChimeInterval = 0.25f;
+    static constexpr float kHatTime = 6.2f;
+    static constexpr float kCelebrationTime = 6.8f;
+    static constexpr float kPhotoVoiceDelay = 3.75f;
+    static constexpr float kPhotoTime = 12.7f;
+    static constexpr float kMapDelay = 2.9f;
+
+    static Diploma* createScene();
+
+    // The letter position 0..25 of a journey's word number ("which_letter").
+    static int letterPositionOf(int wordNumber);
+    // The count after one more diploma.
+    static int nextCount(int count);
+
+    void onExit() override;
+
+    void playSound(float dt);
+    void dropHat(float dt);
+    void stopMoving(float dt);
+    void stopMoving2(float dt);
+    void back(float dt);
+    void goToMenu(float dt);
+
+    // ---- for tests
+    engine::Sprite* diplomaCard() const { return diplomaCard_; }
+    Cat* cat() const { return cat_; }
+    engine::Layer* worldLayer() const { return worldLayer_; }
+    ProgressSlide* progressBar() const { return progressBar_; }
+    engine::ClippingNode* photo() const { return photo_; }
+    engine::Sprite* photoFrame() const { return photoFrame_; }
+    engine::Sprite* snapshot() const { return snapshot_; }
+    int chimeCount() const { return chimeCount_; }
+    int letterPosition() const { return letterPosition_; }
+
+  private:
+    void setUp();
+    void countDiploma();
+    void addCard(int count);
+
+    int chimeCount_ = 0;
+    int letterPosition_ = 0;
+    engine::Sprite* diplomaCard_ = nullptr;
+    Cat* cat_ = nullptr;
+    engine::Layer* worldLayer_ = nullptr;
+    Background* background_ = nullptr;
+    ProgressSlide* progressBar_ = nullptr;
+    engine::ClippingNode* photo_ = nullptr;
+    engine::Sprite* photoFrame_ = nullptr;
+    engine::Sprite* snapshot_ = nullptr;
+    engine::Vec2 origin_;
+    engine::Size visible_;
+    engine::Vec2 centre_;
+};

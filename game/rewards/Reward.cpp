@@ -1,0 +1,317 @@
+#include "game/rewards/Reward.h"
+
+#include <algorithm>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "game/app/Navigation.h"
+#include "game/app/SettingsKeys.h"
+#include "game/app/Utilities.h"
+#include "game/common/Background.h"
+#include "game/common/Cat.h"
+#include "game/common/ParticleRainbow.h"
+
+using engine::Director;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kStickerSound = "res/sticker.mp3";
+constexpr const char* kApplauseSound = "res/applause.mp3";
+constexpr const char* kMagicSound = "res/magic.mp3";
+constexpr const char* kPromptSound = "res/choose_sticker.mp3";
+constexpr const char* kBoardPicture = "res/stickerboard.png";
+constexpr const char* kHangerPicture = "res/hanger.png";
+constexpr const char* kHandPicture = "res/cat_hand.png";
+constexpr const char* kDragParticles = "res/particle_trace_2.plist";
+constexpr const char* kPlacedParticles = "res/stars.plist";
+constexpr const char* kFont = "fonts/GROBOLDpro.ttf";
+constexpr const char* kTitle = "Choose a magic sticker";
+
+constexpr float kSlideTime = 0.8f;
+constexpr float kEaseRate = 2;
+constexpr float kHangerSpread = 105;
+constexpr float kHangerDrop = 8;
+constexpr Vec2 kCatCorner{55, 50};
+constexpr float kCatScale = 0.15f;
+// The row of choices: bottoms at centre.y − 101, spread over 315 points from centre.x − 85.
+constexpr float kRowBottom = 101;
+constexpr float kRowWidth = 315;
+constexpr float kRowFirstX = 85;
+constexpr float kHandOnRow = 80.5f;
+constexpr float kHandStroke = 120;
+constexpr float kTitleSize = 16;
+constexpr float kTitleAbove = 18;
+constexpr float kTitleDrop = 36;
+constexpr float kParticleInterval = 0.3f;
+constexpr float kApplauseDelay = 0.8f;
+constexpr float kShrinkTime = 0.25f;
+
+engine::ActionInterval* slideDown(float height) {
+    return engine::EaseIn::create(engine::MoveBy::create(kSlideTime, {0, -height}), kEaseRate);
+}
+
+std::string stickerPicture(int number) {
+    return engine::stringf("res/sticker_%i.png", number);
+}
+
+}  // namespace
+
+Reward* Reward::createScene() {
+    auto* scene = engine::createNode<Reward>();
+    scene->setUp();
+    return scene;
+}
+
+// ---- set-up, in the order the board builds itself
+
+void Reward::setUp() {
+    Director& director = Director::instance();
+    origin_ = director.visibleOrigin();
+    visible_ = director.visibleSize();
+    centre_ = {origin_.x + visible_.width / 2, origin_.y + visible_.height / 2};
+
+    canParticle_ = true;
+    engine::Audio& audio = director.audio();
+    audio.preloadEffect(kStickerSound);
+    audio.preloadEffect(kApplauseSound);
+    audio.preloadEffect(kMagicSound);
+    Utilities::playEffect(kPromptSound);
+
+    auto* layer = engine::Layer::create();
+    layer->setAnchorPoint({0, 0});
+    addChild(layer, 10);
+    addChild(Background::createBackground(layer), 0);
+
+    addBoard();
+    cat_ = Cat::createCat("res/cat.json", "res/cat.atlas", kCatScale);
+    cat_->setAnimation(Cat::kSceneTrack, "idle1", true);
+    cat_->setPosition(origin_.x + kCatCorner.x, origin_.y + kCatCorner.y);
+    addChild(cat_, 1000);
+    addHand();
+    addTitle();
+    addStoredStickers();
+    addChoices();
+    setUpTouch();
+}
+
+void Reward::addBoard() {
+    board_ = engine::Sprite::create(kBoardPicture);
+    board_->setPosition(centre_.x, centre_.y + visible_.height);
+    board_->runAction(slideDown(visible_.height));
+    addChild(board_);
+    engine::Size size = board_->contentSize();
+    for (float side : {-1.0f, 1.0f}) {
+        auto* hanger = engine::Sprite::create(kHangerPicture);
+        hanger->setAnchorPoint({0.5f, 0});
+        hanger->setPosition(size.width / 2 + side * kHangerSpread, size.height - kHangerDrop);
+        board_->addChild(hanger, 1000);
+    }
+}
+
+void Reward::addHand() {
+    hand_ = engine::Sprite::create(kHandPicture);
+    float height = hand_->contentSize().height;
+    hand_->setPosition(centre_.x, origin_.y - height / 2);
+    addChild(hand_, 2000);
+    engine::Sprite* hand = hand_;
+    hand_->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.0f),
+         engine::MoveTo::create(0.6f, {centre_.x, centre_.y - kHandOnRow - height / 2}),
+         engine::CallFunc::create([hand] {
+             // Press on a sticker, drag it up onto the board, let go, and come back.
+             hand->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                 {engine::DelayTime::create(1.6f), engine::ScaleTo::create(0.15f, 0.9f),
+                  engine::MoveBy::create(1.2f, {0, kHandStroke}),
+                  engine::ScaleTo::create(0.15f, 1.0f),
+                  engine::MoveBy::create(1.2f, {0, -kHandStroke})})));
+         })}));
+}
+
+void Reward::addTitle() {
+    auto* title = engine::Label::create(kTitle, kFont, kTitleSize);
+    title->setColor(engine::Color::white());
+    title->setPosition(centre_.x, origin_.y + visible_.height + kTitleAbove);
+    title->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.1f),
+         engine::EaseIn::create(engine::MoveBy::create(0.7f, {0, -kTitleDrop}), kEaseRate)}));
+    addChild(title);
+}
+
+void Reward::addStoredStickers() {
+    engine::Settings& settings = Director::instance().settings();
+    storedCount_ = settings.getInt(keys::kNbStickers);
+    if (storedCount_ < 0 || storedCount_ > kMaxStoredStickers) {
+        engine::warn(
+            engine::stringf("Reward: \"nb_stickers\" is %i; the board starts empty", storedCount_));
+        storedCount_ = 0;
+    }
+    for (int i = 0; i < storedCount_; ++i) {
+        int which = settings.getInt(keys::stickerWhich(i));
+        if (which < 1 || which > kStickerPictures) {
+            engine::warn(engine::stringf(
+                "Reward: sticker slot %i holds picture %i; left off the board", i, which));
+            continue;
+        }
+        auto* sticker = engine::Sprite::create(stickerPicture(which));
+        sticker->setPosition(settings.getFloat(keys::stickerX(i)),
+                             settings.getFloat(keys::stickerY(i)) + visible_.height);
+        sticker->runAction(slideDown(visible_.height));
+        addChild(sticker, 1);
+        stored_.push_back(sticker);
+    }
+}
+
+void Reward::addChoices() {
+    std::array<int, kChoices> picks{};
+    for (int k = 0; k < kChoices; ++k) {
+        int pick = 0;
+        do {
+            pick = int(engine::Random::shared().next() % kStickerPictures) + 1;
+        } while (std::find(picks.begin(), picks.begin() + k, pick) != picks.begin() + k);
+        picks[size_t(k)] = pick;
+        auto* sticker = engine::Sprite::create(stickerPicture(pick));
+        sticker->setTag(pick);
+        choices_[size_t(k)] = sticker;
+    }
+
+    float widths = 0;
+    for (engine::Sprite* sticker : choices_)
+        widths += sticker->contentSize().width;
+    float gap = (kRowWidth - widths) / 6;
+    float x = centre_.x - kRowFirstX;
+    for (int k = 0; k < kChoices; ++k) {
+        engine::Sprite* sticker = choices_[size_t(k)];
+        engine::Size size = sticker->contentSize();
+        if (k > 0) x += choices_[size_t(k - 1)]->contentSize().width / 2 + gap + size.width / 2;
+        sticker->setPosition(x, centre_.y - kRowBottom + size.height / 2 + visible_.height);
+        sticker->runAction(slideDown(visible_.height));
+        addChild(sticker, 1);
+    }
+}
+
+void Reward::setUpTouch() {
+    touchListener_ = engine::RefPtr<engine::TouchListener>(engine::TouchListener::create());
+    touchListener_->onTouchBegan = [this](engine::Touch* touch) { return touchBegan(touch); };
+    touchListener_->onTouchMoved = [this](engine::Touch* touch) { touchMoved(touch); };
+    touchListener_->onTouchEnded = [this](engine::Touch* touch) { touchEnded(touch); };
+    addTouchListener(touchListener_.get());
+}
+
+// ---- dragging a sticker
+
+bool Reward::touchBegan(engine::Touch* touch) {
+    hand_->stopAllActions();
+    hand_->runAction(engine::MoveBy::create(0.25f, {0, -hand_->contentSize().height}));
+    if (placed_) return false;
+    lastTouch_ = touch->location;
+    selected_ = nullptr;
+    // Later stickers are drawn over earlier ones, so where two overlap the later one is hit.
+    for (engine::Sprite* sticker : choices_) {
+        if (sticker->boundingBox().containsPoint(touch->location)) {
+            selected_ = sticker;
+            startPosition_ = sticker->position();
+        }
+    }
+    return selected_ != nullptr;
+}
+
+void Reward::touchMoved(engine::Touch* touch) {
+    if (!selected_) return;
+    selected_->setPosition(selected_->position() + (touch->location - lastTouch_));
+    if (canParticle_) {
+        Utilities::addParticleBurst(this, kDragParticles, selected_->position());
+        canParticle_ = false;
+        scheduleOnce([this](float dt) { canParticleAgain(dt); }, kParticleInterval,
+                     "canParticleAgain");
+    }
+    lastTouch_ = touch->location;
+}
+
+void Reward::touchEnded(engine::Touch*) {
+    if (!selected_) return;
+    if (!dropsOnBoard(selected_->position(), selected_->contentSize())) {
+        selected_->setPosition(startPosition_);
+        return;
+    }
+    place(selected_);
+}
+
+bool Reward::dropsOnBoard(Vec2 p, engine::Size sticker) const {
+    engine::Size board = board_->contentSize();
+    float left = centre_.x - board.width / 2 + sticker.width / 2 + kBoardMargin;
+    float right = centre_.x + board.width / 2 - sticker.width / 2 - kBoardMargin;
+    float bottom =
+        centre_.y - board.height / 2 + sticker.height / 2 + kBoardMargin + kBoardLowerMargin;
+    float top = centre_.y + board.height / 2 - sticker.height / 2 - kBoardMargin;
+    return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
+}
+
+void Reward::place(engine::Sprite* sticker) {
+    Utilities::playEffect(kStickerSound);
+    scheduleOnce([this](float dt) { applause(dt); }, kApplauseDelay, "applause");
+    Utilities::playEffect(kMagicSound);
+    Utilities::addParticleBurst(this, kPlacedParticles, sticker->position());
+
+    engine::Settings& settings = Director::instance().settings();
+    int slot = std::clamp(settings.getInt(keys::kNbStickers), 0, kMaxStoredStickers);
+    settings.setInt(keys::kNbStickers, storedCount_ + 1);
+    settings.setInt(keys::stickerWhich(slot), sticker->tag());
+    settings.setFloat(keys::stickerX(slot), sticker->position().x);
+    settings.setFloat(keys::stickerY(slot), sticker->position().y);
+
+    cat_->clearTracks();
+    cat_->setToSetupPose();
+    cat_->setAnimation(Cat::kHappyTrack, "happy_jump", true);
+    cat_->addChild(ParticleRainbow::createParticleRainbow({0, 30}), -1);
+
+    scheduleOnce([this](float dt) { back(dt); }, kBackDelay, "back");
+    placed_ = true;
+    for (engine::Sprite* other : choices_)
+        if (other != sticker) other->runAction(engine::ScaleTo::create(kShrinkTime, 0));
+}
+
+// ---- timers
+
+void Reward::applause(float) {
+    Utilities::playEffect(kApplauseSound);
+}
+
+void Reward::canParticleAgain(float) {
+    canParticle_ = true;
+}
+
+void Reward::back(float) {
+    Utilities::playEffect(kClickSound);
+    int returnType = Director::instance().settings().getInt(keys::kReturnType);
+    Utilities::resetGame();
+    switch (returnType) {
+        case 1:
+            navigation::goTo(SceneId::Spelling);
+            break;
+        case 2:
+            navigation::goTo(SceneId::Puzzles);
+            break;
+        case 3:
+            navigation::goTo(SceneId::Tracing);
+            break;
+        case 4:
+            navigation::goTo(SceneId::Jumping);
+            break;
+        default:
+            navigation::goTo(SceneId::MainMenu2);
+            break;
+    }
+}
+
+void Reward::onExit() {
+    engine::Scene::onExit();
+    if (touchListener_) {
+        removeTouchListener(touchListener_.get());
+        touchListener_ = nullptr;
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The sticker board: after a run of free-play games the board slides down, five stickers wait
+// below it, and the child drags one onto the board. The board keeps every sticker placed since
+// the app was started; 7.8 s after a placement the game goes back to the activity it came from.
+
+#include <array>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/input/TouchListener.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+class Cat;
+
+class Reward : public engine::Scene {
+  public:
+    static constexpr int kChoices = 5;
+    static constexpr int kStickerPictures = 44;
+    // The sticker's edge stays this far inside the board on the sides and the top...
+    static constexpr float kBoardMargin = 2;
+    // ...and this much more above the board's lower edge, where the hangers' strings do not
+    // reach and the row of choices begins.
+    static constexpr float kBoardLowerMargin = 47;
+    static constexpr float kBackDelay = 7.8f;
+    // A damaged count must not make the board read the store for ever.
+    static constexpr int kMaxStoredStickers = 500;
+
+    static Reward* createScene();
+
+    void onExit() override;
+
+    void applause(float dt);
+    void canParticleAgain(float dt);
+    void back(float dt);
+
+    // Whether a sticker of that size, centred at position, lies on the board at rest.
+    bool dropsOnBoard(engine::Vec2 position, engine::Size stickerSize) const;
+
+    // ---- for tests
+    const std::array<engine::Sprite*, kChoices>& choices() const { return choices_; }
+    const std::vector<engine::Sprite*>& storedStickers() const { return stored_; }
+    engine::Sprite* board() const { return board_; }
+    engine::Sprite* hand() const { return hand_; }
+    Cat* cat() const { return cat_; }
+    bool placed() const { return placed_; }
+    engine::Sprite* selected() const { return selected_; }
+
+  private:
+    void setUp();
+    void addBoard();
+    void addHand();
+    void addTitle();
+    void addStoredStickers();
+    void addChoices();
+    void setUpTouch();
+    bool touchBegan(engine::Touch* touch);
+    void touchMoved(engine::Touch* touch);
+    void touchEnded(engine::Touch* touch);
+    void place(engine::Sprite* sticker);
+
+    engine::Sprite* hand_ = nullptr;
+    bool canParticle_ = true;
+    Cat* cat_ = nullptr;
+    engine::Vec2 startPosition_;
+    bool placed_ = false;
+    engine::Vec2 lastTouch_;
+    engine::Sprite* selected_ = nullptr;
+    engine::RefPtr<engine::TouchListener> touchListener_;
+    engine::Sprite* board_ = nullptr;
+    std::array<engine::Sprite*, kChoices> choices_{};
+    std::vector<engine::Sprite*> stored_;
+    engine::Vec2 origin_;
+    engine::Size visible_;
+    engine::Vec2 centre_;
+    int storedCount_ = 0;
+};
