@@ -142,6 +142,7 @@ protected:
         eventTimes.clear();
     }
 
+public:
     // ---- resources of a test's own: the first call moves the resource root to a temporary
     // copy of the assets (linked, not copied), where the test's files take the place of any
     // generated ones.
@@ -158,6 +159,7 @@ protected:
         return int(points * AppDelegate::contentScale() + 0.5f);
     }
 
+protected:
     std::unique_ptr<engine::Director> director;
     std::filesystem::path tempRoot;
     std::filesystem::path assetDir;
