@@ -1,6 +1,8 @@
 #include "game/app/Navigation.h"
 
 #include "engine/director/Director.h"
+#include "game/activities/tracing/MenuTrace.h"
+#include "game/activities/tracing/Tracing.h"
 #include "game/app/PlaceholderScene.h"
 
 namespace navigation {
@@ -57,9 +59,9 @@ engine::Scene* createScene(SceneId id) {
         case SceneId::MoreGames:
             return PlaceholderScene::createScene(id);
         case SceneId::MenuTrace:
-            return PlaceholderScene::createScene(id);
+            return MenuTrace::createScene();
         case SceneId::Tracing:
-            return PlaceholderScene::createScene(id);
+            return Tracing::createScene();
         case SceneId::MenuFlash:
             return PlaceholderScene::createScene(id);
         case SceneId::Flashcards:
