@@ -15,6 +15,7 @@
 #include "game/app/Navigation.h"
 #include "game/app/PlaceholderScene.h"
 #include "game/app/SettingsKeys.h"
+#include "game/common/Cat.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/TestCat.h"
 
@@ -27,6 +28,7 @@ using engine::Vec2;
 constexpr double kPopIn = 0.3;
 // A finger moves this far from one frame to the next.
 constexpr float kFingerStep = 4;
+constexpr double kBetweenStrokes = 0.15;
 
 class TracingTest : public gametest::GameTest {
   protected:
@@ -121,9 +123,17 @@ class TracingTest : public gametest::GameTest {
             size_t before = scene->remainingCircles().size();
             traceStroke();
             ++strokes;
+            // A child's finger takes a moment to find the next stroke.
+            run(kBetweenStrokes);
             if (scene->remainingCircles().size() >= before) return 0;
         }
         return strokes;
+    }
+
+    // The cat's animation on a track ("" when the track is empty).
+    std::string animationOn(int track) const {
+        engine::TrackEntry* entry = tracing() ? tracing()->cat()->current(track) : nullptr;
+        return entry ? entry->animationName() : std::string();
     }
 
     int headShakes() const { return countSoundsStartingWith("res/wrong_"); }

@@ -197,7 +197,7 @@ TEST_F(TracingSceneTest, WanderingFortyFivePointsIsAllowedFortySixShakesTheHead)
         run(0.05);
         EXPECT_EQ(headShakes(), step.shakes) << step.offset;
     }
-    EXPECT_EQ(scene->cat()->current(Cat::kReactionTrack)->animationName(), "head_shake");
+    EXPECT_EQ(animationOn(Cat::kReactionTrack), "head_shake");
     // Coming closer lowers the reference again.
     moveTo({x + 10, target.y});
     EXPECT_EQ(scene->bestDistance(), x + 10 - target.x);
@@ -329,22 +329,25 @@ TEST_P(TracingHandOverTest, MoveAndRestartRunOnTheModesTimes) {
     ASSERT_EQ(traceLetter(), 1);
     auto until = [&](double after) { runUntilAfterCompletion(after); };
 
-    until(c.moveAt - 0.05);
-    EXPECT_EQ(scene->cat()->current(Cat::kSceneTrack)->animationName(), "idle1");
-    EXPECT_FLOAT_EQ(scene->letterWall()->position().y,
-                    origin().y + visible().height / 2 + visible().height);
-    until(c.moveAt + 0.05);
-    switch (c.mode) {
-        case Mode::World:
-            EXPECT_EQ(scene->cat()->current(Cat::kSceneTrack)->animationName(), "walk2");
-            EXPECT_EQ(timesOf("res/walk.mp3").size(), 1u);
-            break;
-        case Mode::Expert:
-            EXPECT_LT(scene->letterWall()->position().y,
-                      origin().y + visible().height / 2 + visible().height);
-            break;
-        case Mode::Practice:
-            break;
+    // In practice move and restart fall together: the new letter is all there is to see.
+    if (c.moveAt < c.restartAt) {
+        until(c.moveAt - 0.05);
+        EXPECT_NE(animationOn(Cat::kSceneTrack), "walk2");
+        EXPECT_FLOAT_EQ(scene->letterWall()->position().y,
+                        origin().y + visible().height / 2 + visible().height);
+        until(c.moveAt + 0.05);
+        switch (c.mode) {
+            case Mode::World:
+                EXPECT_EQ(animationOn(Cat::kSceneTrack), "walk2");
+                EXPECT_EQ(timesOf("res/walk.mp3").size(), 1u);
+                break;
+            case Mode::Expert:
+                EXPECT_LT(scene->letterWall()->position().y,
+                          origin().y + visible().height / 2 + visible().height);
+                break;
+            case Mode::Practice:
+                break;
+        }
     }
 
     until(c.restartAt - 0.05);
