@@ -3,6 +3,7 @@
 // 26 letters wobble in turn and say their names before the sticker board opens.
 
 #include <algorithm>
+#include <array>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -45,6 +46,33 @@ constexpr float kDotRadius = 18;
 constexpr unsigned kDotSegments = 16;
 constexpr engine::Color4F kDotWhite{1, 1, 1, 1};
 constexpr Vec2 kBurstOffset{15, 15};
+
+// Each miniature's picture outlives its scene: the next wall paints only the dots recorded
+// since, so showing the wall costs no more late in a long run than early.
+struct MiniaturePicture {
+    engine::RefPtr<engine::Texture> texture;
+    size_t dots = 0;  // the record's first dots that the picture holds
+    uint64_t generation = 0;
+    engine::Rect area;
+};
+std::array<MiniaturePicture, strokes::kLetterCount> miniaturePictures;
+
+// A miniature of a letter showing every recorded dot, from its kept picture where it still fits.
+DotCanvas* makeMiniature(int letterIndex, engine::Rect area) {
+    const std::vector<Vec2>& record = Tracing::boardPoints[size_t(letterIndex - 1)];
+    MiniaturePicture& kept = miniaturePictures[size_t(letterIndex - 1)];
+    bool current = kept.texture && kept.generation == Tracing::boardGeneration() &&
+                   kept.area == area && kept.dots <= record.size();
+    DotCanvas* miniature =
+        current ? DotCanvas::resume(kept.texture.get(), area, kMiniatureScale, kept.dots)
+                : DotCanvas::create(area, kMiniatureScale);
+    for (size_t i = miniature->dotCount(); i < record.size(); ++i)
+        miniature->paintDot(record[i], kDotRadius, kDotSegments, kDotWhite);
+    miniature->bake();
+    kept = {engine::RefPtr<engine::Texture>(miniature->texture()), record.size(),
+            Tracing::boardGeneration(), area};
+    return miniature;
+}
 
 // Slot of letter index 1..26 (lower-left corner of its miniature), in the wall's own points.
 Vec2 slotOf(int letterIndex) {
@@ -95,14 +123,11 @@ void Tracing::showLetterWall() {
 
     engine::Rect area = miniatureArea();
     for (int i = 1; i <= strokes::kLetterCount; ++i) {
-        auto* miniature = DotCanvas::create(area, kMiniatureScale);
+        DotCanvas* miniature = makeMiniature(i, area);
         miniature->setScale(kMiniatureScale);
         miniature->setAnchorPoint({0.5f, 0.5f});
         letterWall_->addChild(miniature, kMiniatureZ, i);
         miniature->setPosition(slotOf(i));
-        for (Vec2 point : boardPoints[i - 1])
-            miniature->paintDot(point, kDotRadius, kDotSegments, kDotWhite);
-        miniature->bake();
 
         auto* say = engine::CallFunc::create([this](engine::Node* node) { playSound(node); });
         auto wobble = [] {

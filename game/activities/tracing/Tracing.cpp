@@ -103,10 +103,12 @@ std::string letterName(int letterIndex) {
 }  // namespace
 
 std::array<std::vector<Vec2>, strokes::kLetterCount> Tracing::boardPoints;
+uint64_t Tracing::boardGeneration_ = 0;
 
 void Tracing::clearBoardPoints() {
     for (auto& points : boardPoints)
         points.clear();
+    ++boardGeneration_;
 }
 
 Tracing* Tracing::createScene() {

@@ -6,6 +6,7 @@
 // letter wall, the sticker board after Z).
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -35,6 +36,8 @@ class Tracing : public engine::Scene {
     // the whole run; only the tracing mode menu empties it.
     static std::array<std::vector<engine::Vec2>, strokes::kLetterCount> boardPoints;
     static void clearBoardPoints();
+    // Counts the times the record was emptied, so that pictures made from it know they are old.
+    static uint64_t boardGeneration() { return boardGeneration_; }
 
     static Tracing* createScene();
 
@@ -102,6 +105,8 @@ class Tracing : public engine::Scene {
     void buildLetterWall();
     void showLetterWall();
     engine::Rect miniatureArea() const;
+
+    static uint64_t boardGeneration_;
 
     Mode mode_ = Mode::World;
     int letterIndex_ = 0;

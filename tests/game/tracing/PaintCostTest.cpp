@@ -2,7 +2,6 @@
 // the same: painted dots are baked into pictures once, never drawn again dot by dot.
 #include <memory>
 
-#include "engine/scene/RenderTexture.h"
 #include "tests/game/tracing/CountingRenderer.h"
 #include "tests/game/tracing/TracingFixture.h"
 
@@ -93,6 +92,41 @@ TEST_F(PaintCostTest, ACanvasBakesWaitingDotsInBatchesAndKeepsCounting) {
     EXPECT_EQ(renderer->total.textureVertices, 5000u * 8 * 3);
     frame();
     EXPECT_EQ(renderer->total.textureDraws - passes, 3u) << "nothing waiting, nothing baked";
+}
+
+TEST_F(PaintCostTest, TheNextWallPaintsOnlyTheDotsRecordedSince) {
+    for (size_t i = 0; i < 26 * 100; ++i)
+        Tracing::boardPoints[i % 26].push_back({50, 50});
+    auto showWall = [&](int letter) {
+        startTracing(Tracing::Mode::Expert, true, letter);
+        traceLetter();
+        size_t before = renderer->total.textureVertices;
+        runUntilAfterCompletion(2.05);
+        return renderer->total.textureVertices - before;
+    };
+    auto miniatureOf = [&](int letter) {
+        return dynamic_cast<DotCanvas*>(tracing()->letterWall()->getChildByTag(letter));
+    };
+    // Painting a miniature dot costs 16 triangles.
+    size_t first = showWall(3);
+    EXPECT_GE(first, (2600 + Tracing::boardPoints[2].size() - 100) * 16 * 3);
+    engine::Texture* pictureOfB = miniatureOf(2)->texture();
+
+    size_t recordedC = Tracing::boardPoints[2].size();
+    size_t second = showWall(4);
+    EXPECT_EQ(second, (Tracing::boardPoints[3].size() - 100) * 16 * 3)
+        << "only D's new dots; the other letters keep their pictures";
+    EXPECT_EQ(miniatureOf(2)->texture(), pictureOfB);
+    EXPECT_EQ(miniatureOf(2)->dotCount(), 100u);
+    EXPECT_EQ(miniatureOf(3)->dotCount(), recordedC);
+
+    // The mode menu empties the record: every picture starts again.
+    Tracing::clearBoardPoints();
+    Tracing::boardPoints[1].push_back({60, 60});
+    showWall(5);
+    EXPECT_NE(miniatureOf(2)->texture(), pictureOfB);
+    EXPECT_EQ(miniatureOf(2)->dotCount(), 1u);
+    EXPECT_EQ(miniatureOf(3)->dotCount(), 0u);
 }
 
 }  // namespace
