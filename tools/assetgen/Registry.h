@@ -13,6 +13,7 @@ struct Context {
     std::filesystem::path outDir;     // build/assets: files go to outDir / "res/...", "fonts/..."
     std::filesystem::path sourceDir;  // tools/assetgen in the source tree
     std::filesystem::path workDir;    // scratch space inside the build tree
+    std::filesystem::path emojiDir;   // the SVGs of @twemoji/svg (installed by the build)
     int jobs = 2;                     // worker threads a generator may use
 };
 

@@ -1,0 +1,157 @@
+#include "CatContactSheet.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <string>
+
+#include "CatPoser.h"
+#include "CatRig.h"
+
+namespace assetgen::cat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCellWidth = 260, kCellHeight = 300, kColumns = 4;
+constexpr double kScale = 0.4;  // pixels per skeleton unit on the sheet
+constexpr double kOriginX = 130, kOriginY = 160;  // where the skeleton's origin sits in a cell
+
+// The moments shown: four evenly spaced through a loop, start to end for a single play; the
+// graduation is shown while its cap falls, lands and during the hops.
+std::vector<double> momentsOf(const AnimationLength& a) {
+    if (std::string(a.name) == "graduated_5-jump") return {0.45, 0.7, 1.17, 3.0};
+    std::vector<double> moments;
+    for (int column = 0; column < kColumns; ++column) {
+        moments.push_back(a.loops ? a.seconds * column / kColumns
+                                  : a.seconds * column / (kColumns - 1));
+    }
+    return moments;
+}
+
+// Draws one region of the page with the transform from picture space to the cell.
+void drawRegion(cairo_t* cr, cairo_surface_t* page, const catposer::AtlasRegion& region,
+                const catposer::DrawnRegion& drawn, double darken) {
+    const auto& t = drawn.transform;
+    // Cell pixels from world units: x * s + ox, oy - y * s. Picture pixels (u, v) from the
+    // region's picture space: (u - w/2, h/2 - v), scaled to the attachment's size.
+    const double sx = drawn.width / region.width, sy = drawn.height / region.height;
+    const cairo_matrix_t world = {t.a * kScale, -t.c * kScale, t.b * kScale, -t.d * kScale,
+                            t.x * kScale + kOriginX, kOriginY - t.y * kScale};
+    const cairo_matrix_t picture = {sx, 0, 0, -sy, -drawn.width / 2, drawn.height / 2};
+    cairo_matrix_t total;
+    cairo_matrix_multiply(&total, &picture, &world);  // picture first, then world
+    cairo_save(cr);
+    cairo_transform(cr, &total);
+    cairo_rectangle(cr, 0, 0, region.width, region.height);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, page, -region.x, -region.y);
+    cairo_paint(cr);
+    if (darken > 0) {
+        cairo_pattern_t* mask = cairo_pattern_create_for_surface(page);
+        cairo_matrix_t offset;
+        cairo_matrix_init_translate(&offset, region.x, region.y);
+        cairo_pattern_set_matrix(mask, &offset);
+        cairo_set_source_rgba(cr, 0, 0, 0, darken);
+        cairo_mask(cr, mask);
+        cairo_pattern_destroy(mask);
+    }
+    cairo_restore(cr);
+}
+
+double darkenOf(const nlohmann::json& slot) {
+    const std::string colour = slot.value("color", "FFFFFFFF");
+    const int r = std::stoi(colour.substr(0, 2), nullptr, 16);
+    const int g = std::stoi(colour.substr(2, 2), nullptr, 16);
+    const int b = std::stoi(colour.substr(4, 2), nullptr, 16);
+    return 1.0 - (r + g + b) / (3.0 * 255.0);
+}
+
+void drawCell(cairo_t* cr, cairo_surface_t* page, const catposer::Skeleton& skeleton,
+              const catposer::Atlas& atlas, const std::vector<double>& darken,
+              const AnimationLength& animation, double time) {
+    cairo_set_source_rgb(cr, 0.86, 0.94, 1.0);
+    cairo_paint(cr);
+    // Ground at the soles, and the origin the scene places.
+    cairo_set_source_rgb(cr, 0.55, 0.8, 0.45);
+    cairo_rectangle(cr, 0, kOriginY + 320 * kScale, kCellWidth, kCellHeight);
+    cairo_fill(cr);
+    catposer::Pose pose(skeleton);
+    pose.apply(animation.name, time, animation.loops);
+    for (const auto& d : pose.drawnRegions()) {
+        const auto region = atlas.regions.find(d.region);
+        if (region == atlas.regions.end()) continue;
+        drawRegion(cr, page, region->second, d, darken[size_t(d.slot)]);
+    }
+    if (const auto b = pose.bounds()) {
+        cairo_set_source_rgba(cr, 0.2, 0.2, 0.8, 0.5);
+        cairo_set_line_width(cr, 1);
+        cairo_rectangle(cr, kOriginX + b->minX * kScale, kOriginY - b->maxY * kScale,
+                        b->width() * kScale, b->height() * kScale);
+        cairo_stroke(cr);
+    }
+    cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
+    cairo_move_to(cr, kOriginX - 6, kOriginY);
+    cairo_line_to(cr, kOriginX + 6, kOriginY);
+    cairo_move_to(cr, kOriginX, kOriginY - 6);
+    cairo_line_to(cr, kOriginX, kOriginY + 6);
+    cairo_stroke(cr);
+    char label[96];
+    std::snprintf(label, sizeof label, "%s  %.2f s", animation.name, time);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 13);
+    cairo_move_to(cr, 6, 16);
+    cairo_show_text(cr, label);
+}
+
+}  // namespace
+
+bool writeContactSheet(const fs::path& skeletonFile, const fs::path& atlasFile, const fs::path& png) {
+    catposer::Skeleton skeleton;
+    catposer::Atlas atlas;
+    nlohmann::json json;
+    try {
+        std::ifstream in(skeletonFile);
+        json = nlohmann::json::parse(in);
+        skeleton = catposer::Skeleton::fromJson(json);
+        atlas = catposer::Atlas::fromFile(atlasFile.string());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "assetgen: warning: cat contact sheet: %s\n", e.what());
+        return false;
+    }
+    cairo_surface_t* page = cairo_image_surface_create_from_png((atlasFile.parent_path() / atlas.page).c_str());
+    if (cairo_surface_status(page) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "assetgen: warning: cat contact sheet: cannot read %s\n", atlas.page.c_str());
+        cairo_surface_destroy(page);
+        return false;
+    }
+    std::vector<double> darken;
+    for (const auto& slot : json["slots"]) darken.push_back(darkenOf(slot));
+
+    const auto& animations = catAnimationLengths();
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCellWidth * kColumns,
+                                                        kCellHeight * int(animations.size()));
+    cairo_t* cr = cairo_create(sheet);
+    for (size_t row = 0; row < animations.size(); ++row) {
+        const AnimationLength& a = animations[row];
+        const auto moments = momentsOf(a);
+        for (int column = 0; column < kColumns; ++column) {
+            const double time = moments[size_t(column)];
+            cairo_save(cr);
+            cairo_translate(cr, column * kCellWidth, double(row) * kCellHeight);
+            cairo_rectangle(cr, 0, 0, kCellWidth - 2, kCellHeight - 2);
+            cairo_clip(cr);
+            drawCell(cr, page, skeleton, atlas, darken, a, time);
+            cairo_restore(cr);
+        }
+    }
+    cairo_destroy(cr);
+    const bool ok = cairo_surface_write_to_png(sheet, png.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(sheet);
+    cairo_surface_destroy(page);
+    return ok;
+}
+
+}  // namespace assetgen::cat
