@@ -1,6 +1,7 @@
 #include "game/app/Navigation.h"
 
 #include "engine/director/Director.h"
+#include "game/activities/spelling/Spelling.h"
 #include "game/app/PlaceholderScene.h"
 
 namespace navigation {
@@ -65,7 +66,7 @@ engine::Scene* createScene(SceneId id) {
         case SceneId::Flashcards:
             return PlaceholderScene::createScene(id);
         case SceneId::Spelling:
-            return PlaceholderScene::createScene(id);
+            return Spelling::createScene();
         case SceneId::Puzzles:
             return PlaceholderScene::createScene(id);
         case SceneId::Jumping:
