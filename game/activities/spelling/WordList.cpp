@@ -23,7 +23,7 @@ bool isWordNumber(int wordNumber) {
 
 int checkedWordNumber(int wordNumber, const char* from) {
     if (isWordNumber(wordNumber)) return wordNumber;
-    engine::warnOnce(engine::stringf("word-number-%s-%i", from, wordNumber),
+    engine::warnOnce(engine::stringf("word-number-%i", wordNumber),
                      engine::stringf("%s: %i is not a word number (1 to %i); playing word %i", from,
                                      wordNumber, kWordCount, kFallbackWord));
     return kFallbackWord;
