@@ -1,6 +1,7 @@
 #include "game/app/Navigation.h"
 
 #include "engine/director/Director.h"
+#include "game/activities/puzzles/Puzzles.h"
 #include "game/activities/spelling/Spelling.h"
 #include "game/app/PlaceholderScene.h"
 
@@ -68,7 +69,7 @@ engine::Scene* createScene(SceneId id) {
         case SceneId::Spelling:
             return Spelling::createScene();
         case SceneId::Puzzles:
-            return PlaceholderScene::createScene(id);
+            return Puzzles::createScene();
         case SceneId::Jumping:
             return PlaceholderScene::createScene(id);
         case SceneId::Reward:
