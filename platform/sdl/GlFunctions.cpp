@@ -1,6 +1,6 @@
 #include "platform/sdl/GlFunctions.h"
 
-#include <SDL.h>
+#include "platform/sdl/SdlInclude.h"
 
 #include "engine/core/Log.h"
 

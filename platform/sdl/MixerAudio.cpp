@@ -1,0 +1,178 @@
+#include "platform/sdl/MixerAudio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Events.h"
+#include "engine/core/Log.h"
+#include "platform/sdl/SdlInclude.h"
+
+#include <SDL_mixer.h>
+
+namespace desktop {
+
+namespace {
+
+bool openDevice() {
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+           Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+}
+
+void emitMusic(const char* action, const std::string& file, bool loop, float volume) {
+    engine::EventLog::shared().emit(
+        "music", {{"action", action},
+                  {"file", file},
+                  {"loop", engine::EventValue(std::in_place_type<bool>, loop)},
+                  {"volume", volume}});
+}
+
+int mixerVolume(float level) {
+    if (std::isnan(level)) return 0;
+    return int(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+MixerAudio::MixerAudio() : channelOwner_(kChannels, 0) {
+    Mix_Init(MIX_INIT_MP3);
+    open_ = openDevice();
+    if (!open_) {
+        std::string reason = Mix_GetError();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // No sound card: mix into nothing, so music length and "is playing" still hold.
+        SDL_SetHint("SDL_AUDIODRIVER", "dummy");
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        open_ = openDevice();
+        engine::warn("no sound device (" + reason + ")" +
+                     (open_ ? "; playing silently" : "; no sound at all"));
+    }
+    if (open_) Mix_AllocateChannels(kChannels);
+}
+
+MixerAudio::~MixerAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    for (auto& [file, chunk] : effects_)
+        if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [file, track] : musics_)
+        if (track) Mix_FreeMusic(track);
+    if (open_) Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudio::effect(const std::string& file) {
+    if (auto found = effects_.find(file); found != effects_.end()) return found->second;
+    Mix_Chunk* chunk = nullptr;
+    if (open_) {
+        if (auto path = engine::Resources::shared().resolve(file)) {
+            chunk = Mix_LoadWAV(path->c_str());
+            if (!chunk) engine::warnOnce("sound:" + file, "cannot play " + file + ": " + Mix_GetError());
+        }
+    }
+    effects_[file] = chunk;
+    return chunk;
+}
+
+Mix_Music* MixerAudio::music(const std::string& file) {
+    if (auto found = musics_.find(file); found != musics_.end()) return found->second;
+    Mix_Music* track = nullptr;
+    if (open_) {
+        if (auto path = engine::Resources::shared().resolve(file)) {
+            track = Mix_LoadMUS(path->c_str());
+            if (!track) engine::warnOnce("music:" + file, "cannot play " + file + ": " + Mix_GetError());
+        }
+    }
+    musics_[file] = track;
+    return track;
+}
+
+void MixerAudio::preloadEffect(const std::string& file) { effect(file); }
+
+int MixerAudio::playEffect(const std::string& file, bool loop, float pitch, float pan,
+                           float gain) {
+    (void)pitch;  // the game plays every effect at its own pitch
+    int id = nextId_++;
+    engine::EventLog::shared().emit("sound", {{"file", file}, {"id", id}});
+    Mix_Chunk* chunk = effect(file);
+    if (!chunk) return id;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) {
+        // Every channel busy: the oldest sound makes way for the new one.
+        int oldest = Mix_GroupOldest(-1);
+        if (oldest >= 0) {
+            Mix_HaltChannel(oldest);
+            channel = Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);
+        }
+    }
+    if (channel < 0 || channel >= kChannels) return id;
+    channelOwner_[size_t(channel)] = id;
+    Mix_Volume(channel, mixerVolume(gain));
+    float side = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+    auto left = Uint8(std::lround(255 * std::min(1.0f, 1.0f - side)));
+    auto right = Uint8(std::lround(255 * std::min(1.0f, 1.0f + side)));
+    Mix_SetPanning(channel, left, right);
+    return id;
+}
+
+int MixerAudio::channelOf(int id) const {
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (channelOwner_[size_t(channel)] == id) return channel;
+    return -1;
+}
+
+bool MixerAudio::isEffectPlaying(int id) const {
+    int channel = channelOf(id);
+    return channel >= 0 && open_ && Mix_Playing(channel) != 0;
+}
+
+void MixerAudio::stopEffect(int id) {
+    engine::EventLog::shared().emit("sound_stop", {{"id", id}});
+    int channel = channelOf(id);
+    if (channel < 0) return;
+    channelOwner_[size_t(channel)] = 0;
+    if (open_) Mix_HaltChannel(channel);
+}
+
+void MixerAudio::stopAllEffects() {
+    std::vector<int> ids;
+    for (int owner : channelOwner_)
+        if (owner != 0 && isEffectPlaying(owner)) ids.push_back(owner);
+    std::sort(ids.begin(), ids.end());
+    for (int id : ids) stopEffect(id);
+}
+
+void MixerAudio::preloadMusic(const std::string& file) { music(file); }
+
+void MixerAudio::playMusic(const std::string& file, bool loop) {
+    musicFile_ = file;
+    musicLoop_ = loop;
+    emitMusic("play", file, loop, volume_);
+    Mix_Music* track = music(file);
+    if (!track) {
+        if (open_) Mix_HaltMusic();
+        return;
+    }
+    Mix_VolumeMusic(mixerVolume(volume_));
+    if (Mix_PlayMusic(track, loop ? -1 : 1) != 0)
+        engine::warnOnce("music-play:" + file, "cannot play " + file + ": " + Mix_GetError());
+}
+
+void MixerAudio::stopMusic() {
+    emitMusic("stop", musicFile_, musicLoop_, volume_);
+    if (open_) Mix_HaltMusic();
+}
+
+bool MixerAudio::isMusicPlaying() const { return open_ && Mix_PlayingMusic() != 0; }
+
+void MixerAudio::setMusicVolume(float volume) {
+    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    emitMusic("volume", musicFile_, musicLoop_, volume_);
+    if (open_) Mix_VolumeMusic(mixerVolume(volume_));
+}
+
+}  // namespace desktop
