@@ -1,0 +1,156 @@
+// The desktop runner's pieces that need no GL: the single touch, the letterbox mapping, the
+// command line, which addresses may be opened, and effect ids.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "platform/sdl/DesktopArguments.h"
+#include "platform/sdl/DesktopHost.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/SingleTouch.h"
+
+namespace {
+
+using desktop::SingleTouch;
+using engine::TouchPhase;
+
+TEST(SingleTouch, FirstPointerOwnsTheTouchAndASecondFingerIsIgnored) {
+    SingleTouch touch;
+    SingleTouch::Pointer first{1, 10}, second{1, 11}, mouse{-1, 0};
+    auto began = touch.down(first, {10, 20});
+    ASSERT_TRUE(began);
+    EXPECT_EQ(began->phase, TouchPhase::Began);
+    EXPECT_FALSE(touch.down(second, {50, 50}));
+    EXPECT_FALSE(touch.down(mouse, {50, 50}));
+    EXPECT_FALSE(touch.move(second, {60, 60}));
+    EXPECT_FALSE(touch.up(second, {60, 60}));
+    auto moved = touch.move(first, {12, 22});
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->phase, TouchPhase::Moved);
+    auto ended = touch.up(first, {14, 24});
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->phase, TouchPhase::Ended);
+    EXPECT_EQ(ended->location, (engine::Vec2{14, 24}));
+    // Free again: the other finger may now begin, and the mouse moving alone does nothing.
+    EXPECT_FALSE(touch.move(mouse, {1, 1}));
+    EXPECT_TRUE(touch.down(second, {5, 5}));
+}
+
+TEST(SingleTouch, LosingTheWindowCancelsWhereTheTouchLastWas) {
+    SingleTouch touch;
+    EXPECT_FALSE(touch.cancel());
+    touch.down({-1, 0}, {1, 2});
+    touch.move({-1, 0}, {3, 4});
+    auto cancelled = touch.cancel();
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->phase, TouchPhase::Cancelled);
+    EXPECT_EQ(cancelled->location, (engine::Vec2{3, 4}));
+    EXPECT_FALSE(touch.isDown());
+}
+
+TEST(Letterbox, FitsTheAreaCentredAndMapsWindowPixelsBack) {
+    engine::Rect wide{{0, 25}, {480, 270}};
+    desktop::Letterbox box = desktop::fitArea(wide, 1280, 960);  // 4:3 window
+    EXPECT_EQ(box.x, 0);
+    EXPECT_EQ(box.width, 1280);
+    EXPECT_EQ(box.height, 720);
+    EXPECT_EQ(box.y, 120);
+    // Window pixels come with y down from the top.
+    engine::Vec2 topLeft = box.toDesign({0, 120}, 960);
+    EXPECT_NEAR(topLeft.x, 0, 1e-3);
+    EXPECT_NEAR(topLeft.y, 295, 1e-3);
+    engine::Vec2 centre = box.toDesign({640, 480}, 960);
+    EXPECT_NEAR(centre.x, 240, 1e-3);
+    EXPECT_NEAR(centre.y, 160, 1e-3);
+    engine::Vec2 back = box.toWindow({240, 160});
+    EXPECT_NEAR(back.x, 640, 1e-3);
+    EXPECT_NEAR(back.y, 480, 1e-3);
+    // A bar maps outside the area, so nothing there is hit.
+    EXPECT_GT(box.toDesign({640, 10}, 960).y, 295);
+}
+
+TEST(Letterbox, DegenerateSizesGiveNoDivisionByZero) {
+    desktop::Letterbox box = desktop::fitArea({{0, 0}, {0, 0}}, 800, 600);
+    engine::Vec2 p = box.toDesign({100, 100}, 600);
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    desktop::Letterbox none = desktop::fitArea({{0, 25}, {480, 270}}, 0, 0);
+    EXPECT_EQ(none.width, 0);
+}
+
+TEST(DesktopArguments, ReadsWhatItKnowsAndPassesTheRestOn) {
+    desktop::Options options;
+    auto rest = desktop::parseArguments({"--window", "800x600", "--fullscreen", "--headless",
+                                         "--screenshot", "2.5", "shot.png", "--seed", "7",
+                                         "--script", "s.txt", "--events", "e.jsonl"},
+                                        options);
+    EXPECT_EQ(options.window, (engine::Size{800, 600}));
+    EXPECT_TRUE(options.fullscreen);
+    ASSERT_TRUE(options.screenshotTime);
+    EXPECT_DOUBLE_EQ(*options.screenshotTime, 2.5);
+    EXPECT_EQ(options.screenshotFile, "shot.png");
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_EQ(options.scriptFile, "s.txt");
+    EXPECT_EQ(options.eventsFile, "e.jsonl");
+    EXPECT_EQ(rest, std::vector<std::string>{"--headless"});
+}
+
+TEST(DesktopArguments, BadValuesWarnAndKeepTheDefaults) {
+    for (const char* size : {"big", "0x600", "800x", "800x600x2", "-5x10", "99999x10"}) {
+        desktop::Options options;
+        testing::internal::CaptureStderr();
+        desktop::parseArguments({"--window", size}, options);
+        std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(options.window, (engine::Size{1280, 720})) << size;
+        EXPECT_NE(warning.find("--window"), std::string::npos) << size;
+    }
+    desktop::Options options;
+    testing::internal::CaptureStderr();
+    desktop::parseArguments({"--screenshot", "soon", "x.png", "--seed", "-1", "--window"}, options);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(options.screenshotTime);
+    EXPECT_FALSE(options.seed);
+}
+
+TEST(DesktopHost, OnlyPlainAddressesGoToTheSystemHandler) {
+    struct Case {
+        const char* address;
+        bool openable;
+    } cases[] = {
+        {"https://example.org/letter-paws", true},
+        {"market://details?id=org.example.letterpaws", true},
+        {"mailto:hello@example.org", true},
+        {"", false},
+        {"example.org", false},           // no scheme
+        {"--help", false},                // an option for the handler
+        {"-x:y", false},
+        {"https://a.org/ b", false},      // a second argument
+        {"https://a.org/\nrm", false},
+        {"1http://a.org", false},
+        {"https:", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(desktop::isOpenableAddress(c.address), c.openable) << c.address;
+}
+
+TEST(MixerAudio, EffectIdsStayUniqueAndMissingSoundsAreSilent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    desktop::MixerAudio audio;
+    testing::internal::CaptureStderr();
+    int first = audio.playEffect("res/no_such_sound.mp3", false, 1, 0, 1);
+    int second = audio.playEffect("res/no_such_sound.mp3", false, 1, 0, 1);
+    std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(audio.isEffectPlaying(first));
+    audio.stopEffect(first);  // nothing to stop: no harm
+    audio.playMusic("res/no_such_music.mp3", true);
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.setMusicVolume(2.0f);
+    EXPECT_FLOAT_EQ(audio.musicVolume(), 1.0f);
+    audio.setMusicVolume(std::nanf(""));
+    EXPECT_FLOAT_EQ(audio.musicVolume(), 0.0f);
+}
+
+}  // namespace
