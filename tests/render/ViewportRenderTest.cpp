@@ -30,6 +30,8 @@ struct Shape {
     float visibleX, visibleY, visibleW, visibleH;
 };
 
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
+
 class CoverPolicy : public RenderTest, public ::testing::WithParamInterface<Shape> {};
 
 TEST_P(CoverPolicy, WindowCornersShowTheVisibleAreasCorners) {
