@@ -98,7 +98,7 @@ Timing spritesThroughRenderer(engine::Director& director, int& drawCalls) {
             sprites[size_t(i)]->setPosition({places[size_t(i)].x, places[size_t(i)].y});
         }
     });
-    director.runWithScene(scene);
+    director.replaceScene(scene);
     Timing timing = measure([&](int) {
         director.step(1.0f / 60);
         gl.Finish();
@@ -282,24 +282,29 @@ int main() {
     }
     std::printf("render_bench: %d x %d, %s, %d frames\n", kWidth, kHeight,
                 reinterpret_cast<const char*>(gl.GetString(GL_RENDERER)), kFrames);
-    Timing spritesEngine, tracingEngine;
+    // Two rounds, each a fresh renderer and a fresh bare loop (they share the context's
+    // state); the better round of each counts, which keeps other work on the machine out.
+    Timing spritesEngine{1e9, 1e9}, tracingEngine{1e9, 1e9}, spritesBare{1e9, 1e9},
+        tracingBare{1e9, 1e9};
     int spriteCalls = 0, tracingCalls = 0;
-    {
-        auto renderer = std::make_unique<desktop::GlRenderer>();
-        renderer->setWindowSize(kWidth, kHeight);
-        engine::Director::Services services;
-        services.renderer = std::move(renderer);
-        engine::Director director(std::move(services));
-        director.setScreenSize({kWidth, kHeight});
-        engine::setContentScaleFactor(2048.0f / 480.0f);
-        spritesEngine = spritesThroughRenderer(director, spriteCalls);
-        tracingEngine = tracingThroughRenderer(director, tracingCalls);
-    }
-    Timing spritesBare, tracingBare;
-    {
+    auto keepBetter = [](Timing& best, Timing now) {
+        if (now.median < best.median) best = now;
+    };
+    for (int round = 0; round < 2; ++round) {
+        {
+            auto renderer = std::make_unique<desktop::GlRenderer>();
+            renderer->setWindowSize(kWidth, kHeight);
+            engine::Director::Services services;
+            services.renderer = std::move(renderer);
+            engine::Director director(std::move(services));
+            director.setScreenSize({kWidth, kHeight});
+            engine::setContentScaleFactor(2048.0f / 480.0f);
+            keepBetter(spritesEngine, spritesThroughRenderer(director, spriteCalls));
+            keepBetter(tracingEngine, tracingThroughRenderer(director, tracingCalls));
+        }
         BareLoop bare;
-        spritesBare = bare.sprites();
-        tracingBare = bare.tracing();
+        keepBetter(spritesBare, bare.sprites());
+        keepBetter(tracingBare, bare.tracing());
     }
     report("sprites", spritesEngine, spritesBare, spriteCalls);
     report("tracing", tracingEngine, tracingBare, tracingCalls);

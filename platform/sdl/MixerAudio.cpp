@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Events.h"
@@ -13,6 +15,25 @@
 namespace desktop {
 
 namespace {
+
+// Without a sound card or a sound server, SDL's ALSA attempt fills the terminal with ALSA's
+// own complaints; go straight to the dummy driver then.
+bool soundDeviceLikely() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code error;
+    if (std::filesystem::exists("/dev/snd", error)) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        std::filesystem::path dir(runtime);
+        if (std::filesystem::exists(dir / "pulse" / "native", error) ||
+            std::filesystem::exists(dir / "pipewire-0", error))
+            return true;
+    }
+    return false;
+}
+
+void useSilentDriver() {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
 
 bool openDevice() {
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
@@ -36,14 +57,18 @@ int mixerVolume(float level) {
 
 MixerAudio::MixerAudio() : channelOwner_(kChannels, 0) {
     Mix_Init(MIX_INIT_MP3);
-    open_ = openDevice();
+    std::string reason = "no sound card or sound server";
+    if (soundDeviceLikely()) {
+        open_ = openDevice();
+        if (!open_) {
+            reason = Mix_GetError();
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
     if (!open_) {
-        std::string reason = Mix_GetError();
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        // No sound card: mix into nothing, so music length and "is playing" still hold.
-        SDL_SetHint("SDL_AUDIODRIVER", "dummy");
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Mix into nothing, so music length and "is playing" still hold.
+        useSilentDriver();
         open_ = openDevice();
         engine::warn("no sound device (" + reason + ")" +
                      (open_ ? "; playing silently" : "; no sound at all"));
@@ -102,8 +127,10 @@ int MixerAudio::playEffect(const std::string& file, bool loop, float pitch, floa
     if (!chunk) return id;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) {
-        // Every channel busy: the oldest sound makes way for the new one.
-        int oldest = Mix_GroupOldest(-1);
+        // Every channel busy: the sound started first (the smallest id) makes way.
+        int oldest = -1;
+        for (int c = 0; c < kChannels; ++c)
+            if (oldest < 0 || channelOwner_[size_t(c)] < channelOwner_[size_t(oldest)]) oldest = c;
         if (oldest >= 0) {
             Mix_HaltChannel(oldest);
             channel = Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);

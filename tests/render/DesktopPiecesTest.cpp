@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "platform/sdl/DesktopArguments.h"
 #include "platform/sdl/DesktopHost.h"
@@ -151,6 +156,61 @@ TEST(MixerAudio, EffectIdsStayUniqueAndMissingSoundsAreSilent) {
     EXPECT_FLOAT_EQ(audio.musicVolume(), 1.0f);
     audio.setMusicVolume(std::nanf(""));
     EXPECT_FLOAT_EQ(audio.musicVolume(), 0.0f);
+}
+
+// A second of silence as a WAV file (the mixer reads it like the game's MP3s).
+void writeSilentWav(const std::filesystem::path& path) {
+    const uint32_t rate = 22050, samples = rate;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    std::vector<char> silence(samples * 2, 0);
+    out.write(silence.data(), std::streamsize(silence.size()));
+}
+
+TEST(MixerAudio, AStolenChannelLeavesTheOldIdHarmless) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto root = std::filesystem::temp_directory_path() / ("lp-mixer-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "res");
+    writeSilentWav(root / "res" / "hum.wav");
+    engine::Resources::shared().setRoot(root);
+    {
+        desktop::MixerAudio audio;
+        if (!audio.isOpen()) GTEST_SKIP() << "no audio driver at all";
+        std::vector<int> ids;
+        for (int i = 0; i < desktop::MixerAudio::kChannels; ++i)
+            ids.push_back(audio.playEffect("res/hum.wav", true, 1, 0, 1));
+        for (int id : ids) EXPECT_TRUE(audio.isEffectPlaying(id)) << id;
+        // One more than there are channels: the oldest makes way.
+        int newest = audio.playEffect("res/hum.wav", true, 1, 0, 1);
+        EXPECT_TRUE(audio.isEffectPlaying(newest));
+        EXPECT_FALSE(audio.isEffectPlaying(ids.front()));
+        audio.stopEffect(ids.front());
+        EXPECT_TRUE(audio.isEffectPlaying(newest));
+        audio.stopEffect(newest);
+        EXPECT_FALSE(audio.isEffectPlaying(newest));
+        audio.stopAllEffects();
+        for (int id : ids) EXPECT_FALSE(audio.isEffectPlaying(id));
+
+        audio.playMusic("res/hum.wav", false);
+        EXPECT_TRUE(audio.isMusicPlaying());
+        audio.stopMusic();
+        EXPECT_FALSE(audio.isMusicPlaying());
+    }
+    engine::Resources::shared().setRoot({});
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
