@@ -43,12 +43,15 @@ struct Timing {
 
 // Times `frame` (which must end with glFinish) over kFrames frames after a warm-up.
 Timing measure(const std::function<void(int)>& frame) {
-    for (int i = 0; i < 30; ++i) frame(i);
+    for (int i = 0; i < 30; ++i)
+        frame(i);
     std::vector<double> ms;
     for (int i = 0; i < kFrames; ++i) {
         auto start = std::chrono::steady_clock::now();
         frame(i);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms[size_t(double(ms.size()) * 0.99)]};
@@ -67,8 +70,8 @@ struct SpritePlace {
 std::vector<SpritePlace> spritePlaces() {
     std::vector<SpritePlace> places;
     for (int i = 0; i < kSprites; ++i)
-        places.push_back({float((i * 37) % 480), float((i * 53) % 320),
-                          std::cos(float(i)) * 1.5f, std::sin(float(i)) * 1.5f});
+        places.push_back({float((i * 37) % 480), float((i * 53) % 320), std::cos(float(i)) * 1.5f,
+                          std::sin(float(i)) * 1.5f});
     return places;
 }
 
@@ -139,7 +142,7 @@ struct BareVertex {
 };
 
 class BareLoop {
-public:
+  public:
     BareLoop() : program_(false) {
         gl.GenBuffers(1, &vertices_);
         gl.GenBuffers(1, &indices_);
@@ -148,7 +151,8 @@ public:
         std::vector<uint8_t> white(64 * 64 * 4, 255);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      white.data());
         gl.UseProgram(program_.id());
         program_.setProjection(2.0f / 480, 2.0f / 270, -1, -1 - 25 * 2.0f / 270);
         gl.BindBuffer(GL_ARRAY_BUFFER, vertices_);
@@ -210,14 +214,20 @@ public:
                 float a0 = 2 * 3.14159265f * float(s) / kCircleSegments;
                 float a1 = 2 * 3.14159265f * float(s + 1) / kCircleSegments;
                 circles.push_back({cx, cy, 0, 0, 255, 255, 255, 255});
-                circles.push_back({cx + 6 * std::cos(a0), cy + 6 * std::sin(a0), 0, 0, 255, 255, 255, 255});
-                circles.push_back({cx + 6 * std::cos(a1), cy + 6 * std::sin(a1), 0, 0, 255, 255, 255, 255});
+                circles.push_back(
+                    {cx + 6 * std::cos(a0), cy + 6 * std::sin(a0), 0, 0, 255, 255, 255, 255});
+                circles.push_back(
+                    {cx + 6 * std::cos(a1), cy + 6 * std::sin(a1), 0, 0, 255, 255, 255, 255});
             }
         }
-        std::vector<BareVertex> quad = {{40, -40, 0, 1, 51, 204, 51, 255}, {440, -40, 1, 1, 51, 204, 51, 255},
-                                        {440, 360, 1, 0, 51, 204, 51, 255}, {40, 360, 0, 0, 51, 204, 51, 255}};
-        std::vector<BareVertex> background = {{0, 0, 0, 0, 250, 240, 200, 255}, {480, 0, 0, 0, 250, 240, 200, 255},
-                                              {480, 320, 0, 0, 250, 240, 200, 255}, {0, 320, 0, 0, 250, 240, 200, 255}};
+        std::vector<BareVertex> quad = {{40, -40, 0, 1, 51, 204, 51, 255},
+                                        {440, -40, 1, 1, 51, 204, 51, 255},
+                                        {440, 360, 1, 0, 51, 204, 51, 255},
+                                        {40, 360, 0, 0, 51, 204, 51, 255}};
+        std::vector<BareVertex> background = {{0, 0, 0, 0, 250, 240, 200, 255},
+                                              {480, 0, 0, 0, 250, 240, 200, 255},
+                                              {480, 320, 0, 0, 250, 240, 200, 255},
+                                              {0, 320, 0, 0, 250, 240, 200, 255}};
         GLuint white = 0;
         gl.GenTextures(1, &white);
         gl.BindTexture(GL_TEXTURE_2D, white);
@@ -254,22 +264,24 @@ public:
         return timing;
     }
 
-private:
+  private:
     desktop::GlProgram program_;
     GLuint vertices_ = 0, indices_ = 0, texture_ = 0;
 };
 
 void report(const char* name, Timing engineTiming, Timing bare, int drawCalls) {
-    std::printf("%-8s renderer median %6.2f ms  p99 %6.2f ms | bare median %6.2f ms  p99 %6.2f ms"
-                " | ratio median %.2f  p99 %.2f | draw calls %d\n",
-                name, engineTiming.median, engineTiming.p99, bare.median, bare.p99,
-                engineTiming.median / bare.median, engineTiming.p99 / bare.p99, drawCalls);
+    std::printf(
+        "%-8s renderer median %6.2f ms  p99 %6.2f ms | bare median %6.2f ms  p99 %6.2f ms"
+        " | ratio median %.2f  p99 %.2f | draw calls %d\n",
+        name, engineTiming.median, engineTiming.p99, bare.median, bare.p99,
+        engineTiming.median / bare.median, engineTiming.p99 / bare.p99, drawCalls);
 }
 
 }  // namespace
 
 int main() {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     desktop::GlWindow::Settings settings;
     settings.width = kWidth;
     settings.height = kHeight;

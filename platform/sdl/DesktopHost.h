@@ -15,7 +15,7 @@ namespace desktop {
 bool isOpenableAddress(const std::string& address);
 
 class DesktopHost : public engine::Host {
-public:
+  public:
     bool openUrl(const std::string& address) override;
     bool callStatic(const std::string& method, const std::string& signature) override;
 };

@@ -27,7 +27,7 @@ constexpr double kLongestFrame = 1.0 / 15;  // a stalled frame must not make thi
 
 // One run of the window: owns the loop's state between events.
 class Runner {
-public:
+  public:
     Runner(engine::Director& director, GlWindow& window, GlRenderer& renderer)
         : director_(director), window_(window), renderer_(renderer) {}
 
@@ -69,7 +69,7 @@ public:
         }
     }
 
-private:
+  private:
     engine::Vec2 toDesign(float windowX, float windowY) const {
         int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
         window_.drawableSize(drawableWidth, drawableHeight);
@@ -96,66 +96,74 @@ private:
     bool handle(const SDL_Event& event) {
         constexpr SingleTouch::Pointer kMouse{-1, 0};
         switch (event.type) {
-        case SDL_QUIT:
-            return false;
-        case SDL_APP_WILLENTERBACKGROUND:
-            goToBackground();
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            director_.resume();
-            break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                followWindowSize();
-                break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_QUIT:
+                return false;
+            case SDL_APP_WILLENTERBACKGROUND:
                 goToBackground();
                 break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_APP_DIDENTERFOREGROUND:
                 director_.resume();
                 break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                send(touch_.cancel());
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        followWindowSize();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        goToBackground();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        director_.resume();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        send(touch_.cancel());
+                        break;
+                    default:
+                        break;
+                }
                 break;
-            default:
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+                    window_.toggleFullscreen();
+                break;
+            // Touch screens also send mouse events marked SDL_TOUCH_MOUSEID: those would tap twice.
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which != SDL_TOUCH_MOUSEID &&
+                    event.button.button == SDL_BUTTON_LEFT)
+                    send(touch_.down(kMouse,
+                                     toDesign(float(event.button.x), float(event.button.y))));
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID)
+                    send(touch_.move(kMouse,
+                                     toDesign(float(event.motion.x), float(event.motion.y))));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which != SDL_TOUCH_MOUSEID &&
+                    event.button.button == SDL_BUTTON_LEFT)
+                    send(touch_.up(kMouse, toDesign(float(event.button.x), float(event.button.y))));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int width = 0, height = 0;
+                window_.windowSize(width, height);
+                engine::Vec2 location =
+                    toDesign(event.tfinger.x * float(width), event.tfinger.y * float(height));
+                SingleTouch::Pointer finger{event.tfinger.touchId, event.tfinger.fingerId};
+                if (event.type == SDL_FINGERDOWN)
+                    send(touch_.down(finger, location));
+                else if (event.type == SDL_FINGERMOTION)
+                    send(touch_.move(finger, location));
+                else
+                    send(touch_.up(finger, location));
                 break;
             }
-            break;
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) window_.toggleFullscreen();
-            break;
-        // Touch screens also send mouse events marked SDL_TOUCH_MOUSEID: those would tap twice.
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-                send(touch_.down(kMouse, toDesign(float(event.button.x), float(event.button.y))));
-            break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID)
-                send(touch_.move(kMouse, toDesign(float(event.motion.x), float(event.motion.y))));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-                send(touch_.up(kMouse, toDesign(float(event.button.x), float(event.button.y))));
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            int width = 0, height = 0;
-            window_.windowSize(width, height);
-            engine::Vec2 location = toDesign(event.tfinger.x * float(width),
-                                             event.tfinger.y * float(height));
-            SingleTouch::Pointer finger{event.tfinger.touchId, event.tfinger.fingerId};
-            if (event.type == SDL_FINGERDOWN) send(touch_.down(finger, location));
-            else if (event.type == SDL_FINGERMOTION) send(touch_.move(finger, location));
-            else send(touch_.up(finger, location));
-            break;
-        }
-        default:
-            break;
+            default:
+                break;
         }
         return true;
     }
@@ -181,7 +189,8 @@ int runOnVirtualClock(const Options& options, engine::Director& director, GlRend
             if (auto answer = driver.execute(line)) std::cout << *answer << std::endl;
     }
     if (options.screenshotTime) {
-        while (director.time() + 1e-9 < *options.screenshotTime) driver.frame();
+        while (director.time() + 1e-9 < *options.screenshotTime)
+            driver.frame();
         director.drawScene();
         int width = 0, height = 0;
         renderer.windowSize(width, height);

@@ -111,9 +111,11 @@ GlProgram::~GlProgram() {
 void GlProgram::setProjection(float scaleX, float scaleY, float offsetX, float offsetY) {
     float value[4] = {scaleX, scaleY, offsetX, offsetY};
     bool same = true;
-    for (int i = 0; i < 4; ++i) same = same && value[i] == projectionValue_[i];
+    for (int i = 0; i < 4; ++i)
+        same = same && value[i] == projectionValue_[i];
     if (same) return;
-    for (int i = 0; i < 4; ++i) projectionValue_[i] = value[i];
+    for (int i = 0; i < 4; ++i)
+        projectionValue_[i] = value[i];
     gl.Uniform4f(projection_, scaleX, scaleY, offsetX, offsetY);
 }
 

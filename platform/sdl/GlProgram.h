@@ -12,7 +12,7 @@ namespace desktop {
 enum VertexAttribute : GLuint { kPositionAttribute = 0, kUvAttribute = 1, kColorAttribute = 2 };
 
 class GlProgram {
-public:
+  public:
     // Compiles and links; valid() is false (and a warning printed) when the driver refuses.
     explicit GlProgram(bool alphaTest);
     ~GlProgram();
@@ -25,7 +25,7 @@ public:
     void setProjection(float scaleX, float scaleY, float offsetX, float offsetY);
     void setAlphaThreshold(float threshold);
 
-private:
+  private:
     GLuint program_ = 0;
     GLint projection_ = -1;
     GLint threshold_ = -1;

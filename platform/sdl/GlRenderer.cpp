@@ -67,12 +67,26 @@ void GlRenderer::setWindowSize(int width, int height) {
 // ---- frames and surfaces
 
 void GlRenderer::beginFrame(const engine::Rect& sceneArea) {
+    if (!surfaceStack_.empty()) {
+        // The scene drawn at once inside a render texture (a photo of the screen): it goes
+        // into that texture, as it stands, without touching the window.
+        flush();
+        ++nestedFrames_;
+        return;
+    }
     drawCalls_ = 0;
     textures_->collectGarbage();
     clips_.clear();
     letterbox_ = fitArea(sceneArea, windowWidth_, windowHeight_);
-    surface_ = Surface{0, letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height,
-                       sceneArea, letterbox_.scale, stencilBits_ > 0, false};
+    surface_ = Surface{0,
+                       letterbox_.x,
+                       letterbox_.y,
+                       letterbox_.width,
+                       letterbox_.height,
+                       sceneArea,
+                       letterbox_.scale,
+                       stencilBits_ > 0,
+                       false};
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.Viewport(0, 0, windowWidth_, windowHeight_);
     gl.Disable(GL_SCISSOR_TEST);
@@ -87,8 +101,13 @@ void GlRenderer::beginFrame(const engine::Rect& sceneArea) {
 
 void GlRenderer::endFrame() {
     flush();
+    if (nestedFrames_ > 0) {
+        --nestedFrames_;
+        return;
+    }
     // Unbalanced clips or render textures must not leak into the next frame.
-    while (!surfaceStack_.empty()) endRenderTexture();
+    while (!surfaceStack_.empty())
+        endRenderTexture();
     clips_.clear();
     applyClipState();
     lastFrameDrawCalls_ = drawCalls_;
@@ -114,9 +133,15 @@ void GlRenderer::beginRenderTexture(engine::Texture* target, engine::Size area, 
         applyClipState();
         return;
     }
-    surface_ = Surface{rt->framebuffer, 0, 0, rt->width, rt->height,
-                       engine::Rect{{0, 0}, area}, float(rt->width) / area.width,
-                       rt->hasStencil, false};
+    surface_ = Surface{rt->framebuffer,
+                       0,
+                       0,
+                       rt->width,
+                       rt->height,
+                       engine::Rect{{0, 0}, area},
+                       float(rt->width) / area.width,
+                       rt->hasStencil,
+                       false};
     applySurface();
     applyClipState();
     if (clear) {
@@ -144,7 +169,8 @@ void GlRenderer::beginStencil(float alphaThreshold, bool inverted) {
     size_t level = clips_.size();
     clips_.push_back({std::isnan(alphaThreshold) ? 1.0f : alphaThreshold, inverted, true});
     if (level >= size_t(std::min(kMaxClipLevels, stencilBits_)))
-        engine::warnOnce("clip-depth", "clipping nodes nested too deep: the inner ones do not clip");
+        engine::warnOnce("clip-depth",
+                         "clipping nodes nested too deep: the inner ones do not clip");
     if (surface_.hasStencil && level < size_t(std::min(kMaxClipLevels, stencilBits_))) {
         gl.StencilMask(1u << level);
         gl.ClearStencil(0);
@@ -226,14 +252,13 @@ bool GlRenderer::prepareBatch(GLuint texture, engine::BlendFunc blend, size_t ve
 void GlRenderer::addVertex(const engine::Vertex& v, const engine::Affine& t) {
     vertices_.push_back({t.a * v.position.x + t.c * v.position.y + t.tx,
                          t.b * v.position.x + t.d * v.position.y + t.ty, v.uv.x, v.uv.y,
-                         premultiply(v.r, v.a), premultiply(v.g, v.a), premultiply(v.b, v.a),
-                         v.a});
+                         premultiply(v.r, v.a), premultiply(v.g, v.a), premultiply(v.b, v.a), v.a});
 }
 
 void GlRenderer::flush() {
     if (indices_.empty()) return;
-    bool alphaTest = !clips_.empty() && clips_.back().drawingStencil &&
-                     clips_.back().alphaThreshold < 1;
+    bool alphaTest =
+        !clips_.empty() && clips_.back().drawingStencil && clips_.back().alphaThreshold < 1;
     GlProgram* program = alphaTest ? alphaTestProgram_.get() : program_.get();
     if (program != appliedProgram_) {
         gl.UseProgram(program->id());
@@ -271,7 +296,8 @@ void GlRenderer::drawQuads(engine::Texture* texture, const engine::Vertex* verti
         prepareBatch(handle, blend, count * 4);
         for (size_t q = first; q < first + count; ++q) {
             auto base = uint16_t(vertices_.size());
-            for (int corner = 0; corner < 4; ++corner) addVertex(vertices[q * 4 + corner], transform);
+            for (int corner = 0; corner < 4; ++corner)
+                addVertex(vertices[q * 4 + corner], transform);
             indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
                                              uint16_t(base + 2), uint16_t(base + 3)});
         }
@@ -318,7 +344,8 @@ void GlRenderer::drawText(const engine::TextRun& run, const engine::Affine& tran
             {{left, top}, {glyph->u0, glyph->v0}, color.r, color.g, color.b, opacity},
         };
         auto base = uint16_t(vertices_.size());
-        for (const auto& vertex : quad) addVertex(vertex, transform);
+        for (const auto& vertex : quad)
+            addVertex(vertex, transform);
         indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
                                          uint16_t(base + 2), uint16_t(base + 3)});
     }

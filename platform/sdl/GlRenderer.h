@@ -18,7 +18,7 @@
 namespace desktop {
 
 class GlRenderer : public engine::Renderer {
-public:
+  public:
     // Needs a current GL context with its entry points loaded.
     GlRenderer();
     ~GlRenderer() override;
@@ -28,7 +28,10 @@ public:
     bool valid() const { return program_->valid() && alphaTestProgram_->valid(); }
     // The drawable size of the window, pixels.
     void setWindowSize(int width, int height);
-    void windowSize(int& width, int& height) const { width = windowWidth_; height = windowHeight_; }
+    void windowSize(int& width, int& height) const {
+        width = windowWidth_;
+        height = windowHeight_;
+    }
     const Letterbox& letterbox() const { return letterbox_; }
     // Draw calls of the last finished frame (render textures included).
     int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
@@ -40,8 +43,8 @@ public:
                    const engine::Affine& transform, engine::BlendFunc blend) override;
     void drawTriangles(const engine::Vertex* vertices, size_t vertexCount,
                        const engine::Affine& transform, engine::BlendFunc blend) override;
-    void drawText(const engine::TextRun& run, const engine::Affine& transform,
-                  engine::Color color, uint8_t opacity) override;
+    void drawText(const engine::TextRun& run, const engine::Affine& transform, engine::Color color,
+                  uint8_t opacity) override;
     void beginStencil(float alphaThreshold, bool inverted) override;
     void beginClippedContent() override;
     void endClip() override;
@@ -53,11 +56,11 @@ public:
     // before it is presented).
     std::vector<uint8_t> readWindowPixels() const;
 
-private:
+  private:
     struct Surface {  // where drawing goes: the window or a render texture
         GLuint framebuffer = 0;
         int viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;
-        engine::Rect area;        // design-space rectangle mapped onto the viewport
+        engine::Rect area;  // design-space rectangle mapped onto the viewport
         float pixelsPerPoint = 1;
         bool hasStencil = true;
         bool discard = false;  // a render texture that could not be made
@@ -99,6 +102,7 @@ private:
     std::vector<Surface> surfaceStack_;
     std::vector<ClipLevel> clips_;
     std::vector<std::vector<ClipLevel>> clipStack_;  // saved while drawing into a texture
+    int nestedFrames_ = 0;                           // frames begun inside a render texture
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
 };

@@ -145,8 +145,7 @@ bool GlTextures::makeRenderTarget(engine::Texture& texture, RenderTarget& target
     target.texture = makeTexture(target.width, target.height, nullptr);
     gl.GenFramebuffers(1, &target.framebuffer);
     gl.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture,
-                            0);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
     // A stencil of its own, so clipping works inside the picture too.
     target.stencil = makeRenderbuffer(GL_STENCIL_INDEX8, target.width, target.height);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,

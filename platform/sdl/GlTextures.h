@@ -16,7 +16,7 @@
 namespace desktop {
 
 class GlTextures : private engine::TextureObserver {
-public:
+  public:
     struct RenderTarget {
         GLuint framebuffer = 0;
         GLuint texture = 0;
@@ -42,7 +42,7 @@ public:
     void collectGarbage();
     int maxTextureSize() const { return maxTextureSize_; }
 
-private:
+  private:
     void textureDestroyed(engine::Texture& texture) override;
     GLuint upload(engine::Texture& texture);
     bool makeRenderTarget(engine::Texture& texture, RenderTarget& target);

@@ -68,7 +68,9 @@ void GlWindow::windowSize(int& width, int& height) const {
     SDL_GetWindowSize(window_, &width, &height);
 }
 
-void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 void GlWindow::toggleFullscreen() {
     bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -12,7 +12,7 @@ struct SDL_Window;
 namespace desktop {
 
 class GlWindow {
-public:
+  public:
     struct Settings {
         int width = 1280, height = 720;
         bool fullscreen = false;
@@ -38,7 +38,7 @@ public:
     void toggleFullscreen();
     bool vsync() const { return vsync_; }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool ownsVideo_ = false;

@@ -9,7 +9,7 @@
 namespace desktop {
 
 namespace {
-constexpr int kPadding = 1;         // transparent pixels between glyphs, against bleeding
+constexpr int kPadding = 1;          // transparent pixels between glyphs, against bleeding
 constexpr float kMaxEmPixels = 256;  // bigger text is scaled up from this size
 }  // namespace
 
@@ -64,8 +64,7 @@ bool GlyphAtlas::place(int width, int height, int& x, int& y) {
     return true;
 }
 
-const GlyphAtlas::Glyph* GlyphAtlas::find(engine::Font& font, uint32_t codepoint,
-                                          float density) {
+const GlyphAtlas::Glyph* GlyphAtlas::find(engine::Font& font, uint32_t codepoint, float density) {
     Key key{&font, codepoint, uint32_t(std::lround(density * 8))};
     if (auto found = glyphs_.find(key); found != glyphs_.end()) return &found->second;
 

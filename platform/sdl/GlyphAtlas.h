@@ -14,7 +14,7 @@
 namespace desktop {
 
 class GlyphAtlas {
-public:
+  public:
     struct Glyph {
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // v0 is the bitmap's top row
         float left = 0, top = 0;               // bitmap offset from the pen, points
@@ -38,7 +38,7 @@ public:
     void reset();
     int resets() const { return resets_; }
 
-private:
+  private:
     struct Key {
         const engine::Font* font;
         uint32_t codepoint;

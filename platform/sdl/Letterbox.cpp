@@ -13,8 +13,8 @@ Letterbox fitArea(const engine::Rect& area, int windowWidth, int windowHeight) {
         box.height = std::max(windowHeight, 0);
         return box;
     }
-    float scale = std::min(float(windowWidth) / area.size.width,
-                           float(windowHeight) / area.size.height);
+    float scale =
+        std::min(float(windowWidth) / area.size.width, float(windowHeight) / area.size.height);
     box.width = std::clamp(int(std::lround(area.size.width * scale)), 1, windowWidth);
     box.height = std::clamp(int(std::lround(area.size.height * scale)), 1, windowHeight);
     box.x = (windowWidth - box.width) / 2;
@@ -34,7 +34,8 @@ engine::Vec2 Letterbox::toDesign(engine::Vec2 windowPixel, int windowHeight) con
 
 engine::Vec2 Letterbox::toWindow(engine::Vec2 designPoint) const {
     float sx = float(width) / area.size.width, sy = float(height) / area.size.height;
-    if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return {float(x), float(y)};
+    if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy))
+        return {float(x), float(y)};
     return {float(x) + (designPoint.x - area.origin.x) * sx,
             float(y) + (designPoint.y - area.origin.y) * sy};
 }

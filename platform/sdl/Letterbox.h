@@ -7,10 +7,10 @@
 namespace desktop {
 
 struct Letterbox {
-    engine::Rect area;         // the design-space rectangle shown
-    int x = 0, y = 0;          // its viewport in the window, pixels from the bottom-left
+    engine::Rect area;  // the design-space rectangle shown
+    int x = 0, y = 0;   // its viewport in the window, pixels from the bottom-left
     int width = 0, height = 0;
-    float scale = 1;           // window pixels per design point
+    float scale = 1;  // window pixels per design point
 
     // A window position (pixels, origin top-left, y down, as the window system reports it)
     // as a design-space point; positions in the bars map outside the area.

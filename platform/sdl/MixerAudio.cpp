@@ -41,11 +41,11 @@ bool openDevice() {
 }
 
 void emitMusic(const char* action, const std::string& file, bool loop, float volume) {
-    engine::EventLog::shared().emit(
-        "music", {{"action", action},
-                  {"file", file},
-                  {"loop", engine::EventValue(std::in_place_type<bool>, loop)},
-                  {"volume", volume}});
+    engine::EventLog::shared().emit("music",
+                                    {{"action", action},
+                                     {"file", file},
+                                     {"loop", engine::EventValue(std::in_place_type<bool>, loop)},
+                                     {"volume", volume}});
 }
 
 int mixerVolume(float level) {
@@ -96,7 +96,8 @@ Mix_Chunk* MixerAudio::effect(const std::string& file) {
     if (open_) {
         if (auto path = engine::Resources::shared().resolve(file)) {
             chunk = Mix_LoadWAV(path->c_str());
-            if (!chunk) engine::warnOnce("sound:" + file, "cannot play " + file + ": " + Mix_GetError());
+            if (!chunk)
+                engine::warnOnce("sound:" + file, "cannot play " + file + ": " + Mix_GetError());
         }
     }
     effects_[file] = chunk;
@@ -109,17 +110,19 @@ Mix_Music* MixerAudio::music(const std::string& file) {
     if (open_) {
         if (auto path = engine::Resources::shared().resolve(file)) {
             track = Mix_LoadMUS(path->c_str());
-            if (!track) engine::warnOnce("music:" + file, "cannot play " + file + ": " + Mix_GetError());
+            if (!track)
+                engine::warnOnce("music:" + file, "cannot play " + file + ": " + Mix_GetError());
         }
     }
     musics_[file] = track;
     return track;
 }
 
-void MixerAudio::preloadEffect(const std::string& file) { effect(file); }
+void MixerAudio::preloadEffect(const std::string& file) {
+    effect(file);
+}
 
-int MixerAudio::playEffect(const std::string& file, bool loop, float pitch, float pan,
-                           float gain) {
+int MixerAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     (void)pitch;  // the game plays every effect at its own pitch
     int id = nextId_++;
     engine::EventLog::shared().emit("sound", {{"file", file}, {"id", id}});
@@ -170,10 +173,13 @@ void MixerAudio::stopAllEffects() {
     for (int owner : channelOwner_)
         if (owner != 0 && isEffectPlaying(owner)) ids.push_back(owner);
     std::sort(ids.begin(), ids.end());
-    for (int id : ids) stopEffect(id);
+    for (int id : ids)
+        stopEffect(id);
 }
 
-void MixerAudio::preloadMusic(const std::string& file) { music(file); }
+void MixerAudio::preloadMusic(const std::string& file) {
+    music(file);
+}
 
 void MixerAudio::playMusic(const std::string& file, bool loop) {
     musicFile_ = file;
@@ -194,7 +200,9 @@ void MixerAudio::stopMusic() {
     if (open_) Mix_HaltMusic();
 }
 
-bool MixerAudio::isMusicPlaying() const { return open_ && Mix_PlayingMusic() != 0; }
+bool MixerAudio::isMusicPlaying() const {
+    return open_ && Mix_PlayingMusic() != 0;
+}
 
 void MixerAudio::setMusicVolume(float volume) {
     volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);

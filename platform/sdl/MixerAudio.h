@@ -16,7 +16,7 @@ typedef struct _Mix_Music Mix_Music;
 namespace desktop {
 
 class MixerAudio : public engine::Audio {
-public:
+  public:
     static constexpr int kChannels = 32;
 
     MixerAudio();
@@ -27,8 +27,7 @@ public:
     bool isOpen() const { return open_; }
 
     void preloadEffect(const std::string& file) override;
-    int playEffect(const std::string& file, bool loop, float pitch, float pan,
-                   float gain) override;
+    int playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(int id) override;
     void stopAllEffects() override;
     bool isEffectPlaying(int id) const;
@@ -40,7 +39,7 @@ public:
     void setMusicVolume(float volume) override;
     float musicVolume() const override { return volume_; }
 
-private:
+  private:
     Mix_Chunk* effect(const std::string& file);
     Mix_Music* music(const std::string& file);
     int channelOf(int id) const;

@@ -11,7 +11,7 @@
 namespace desktop {
 
 class SingleTouch {
-public:
+  public:
     // A pointer: the mouse, or a finger of a touch device.
     struct Pointer {
         int64_t device = 0;
@@ -30,7 +30,7 @@ public:
     std::optional<Event> cancel();
     bool isDown() const { return owner_.has_value(); }
 
-private:
+  private:
     std::optional<Pointer> owner_;
     engine::Vec2 last_;
 };

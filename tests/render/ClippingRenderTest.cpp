@@ -11,7 +11,7 @@ namespace rendertest {
 namespace {
 
 class ClippingRender : public RenderTest {
-protected:
+  protected:
     void SetUp() override { open(480, 320); }
 
     // A clipping node at (240, 160) with a circle of radius 50 as stencil, clipping a red
@@ -31,8 +31,8 @@ TEST_F(ClippingRender, CircleStencilShowsContentInsideOnlyOrOutsideOnlyWhenInver
     struct Probe {
         float x, y;
         bool insideCircle;
-    } probes[] = {{240, 160, true}, {240, 205, true}, {200, 160, true},
-                  {240, 215, false}, {282, 202, false}, {20, 20, false}, {470, 310, false}};
+    } probes[] = {{240, 160, true},  {240, 205, true}, {200, 160, true}, {240, 215, false},
+                  {282, 202, false}, {20, 20, false},  {470, 310, false}};
     for (bool inverted : {false, true}) {
         SCOPED_TRACE(inverted ? "inverted" : "normal");
         scene->removeAllChildren();
@@ -82,9 +82,9 @@ TEST_F(ClippingRender, NestedClipsShowOnlyWhereBothAllow) {
     // Drawn after both clips end: must not be clipped at all.
     scene->addChild(fill(kGreen, 400, 10, 20, 20));
     draw();
-    EXPECT_THAT(at(100, 160), LooksLike(kRed));   // left, outside the circle
-    EXPECT_THAT(at(230, 160), LooksLike(kBlack)); // left, inside the circle
-    EXPECT_THAT(at(350, 60), LooksLike(kBlack));  // right
+    EXPECT_THAT(at(100, 160), LooksLike(kRed));    // left, outside the circle
+    EXPECT_THAT(at(230, 160), LooksLike(kBlack));  // left, inside the circle
+    EXPECT_THAT(at(350, 60), LooksLike(kBlack));   // right
     EXPECT_THAT(at(410, 20), LooksLike(kGreen));
 }
 

@@ -87,10 +87,10 @@ TEST(Letterbox, DegenerateSizesGiveNoDivisionByZero) {
 
 TEST(DesktopArguments, ReadsWhatItKnowsAndPassesTheRestOn) {
     desktop::Options options;
-    auto rest = desktop::parseArguments({"--window", "800x600", "--fullscreen", "--headless",
-                                         "--screenshot", "2.5", "shot.png", "--seed", "7",
-                                         "--script", "s.txt", "--events", "e.jsonl"},
-                                        options);
+    auto rest = desktop::parseArguments(
+        {"--window", "800x600", "--fullscreen", "--headless", "--screenshot", "2.5", "shot.png",
+         "--seed", "7", "--script", "s.txt", "--events", "e.jsonl"},
+        options);
     EXPECT_EQ(options.window, (engine::Size{800, 600}));
     EXPECT_TRUE(options.fullscreen);
     ASSERT_TRUE(options.screenshotTime);
@@ -128,10 +128,10 @@ TEST(DesktopHost, OnlyPlainAddressesGoToTheSystemHandler) {
         {"market://details?id=org.example.letterpaws", true},
         {"mailto:hello@example.org", true},
         {"", false},
-        {"example.org", false},           // no scheme
-        {"--help", false},                // an option for the handler
+        {"example.org", false},  // no scheme
+        {"--help", false},       // an option for the handler
         {"-x:y", false},
-        {"https://a.org/ b", false},      // a second argument
+        {"https://a.org/ b", false},  // a second argument
         {"https://a.org/\nrm", false},
         {"1http://a.org", false},
         {"https:", false},
@@ -192,7 +192,8 @@ TEST(MixerAudio, AStolenChannelLeavesTheOldIdHarmless) {
         std::vector<int> ids;
         for (int i = 0; i < desktop::MixerAudio::kChannels; ++i)
             ids.push_back(audio.playEffect("res/hum.wav", true, 1, 0, 1));
-        for (int id : ids) EXPECT_TRUE(audio.isEffectPlaying(id)) << id;
+        for (int id : ids)
+            EXPECT_TRUE(audio.isEffectPlaying(id)) << id;
         // One more than there are channels: the oldest makes way.
         int newest = audio.playEffect("res/hum.wav", true, 1, 0, 1);
         EXPECT_TRUE(audio.isEffectPlaying(newest));
@@ -202,7 +203,8 @@ TEST(MixerAudio, AStolenChannelLeavesTheOldIdHarmless) {
         audio.stopEffect(newest);
         EXPECT_FALSE(audio.isEffectPlaying(newest));
         audio.stopAllEffects();
-        for (int id : ids) EXPECT_FALSE(audio.isEffectPlaying(id));
+        for (int id : ids)
+            EXPECT_FALSE(audio.isEffectPlaying(id));
 
         audio.playMusic("res/hum.wav", false);
         EXPECT_TRUE(audio.isMusicPlaying());

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class DesktopRunnerRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

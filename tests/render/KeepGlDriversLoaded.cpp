@@ -5,16 +5,19 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <initializer_list>
 
 namespace {
 
 struct KeepGlDriversLoaded {
     KeepGlDriversLoaded() {
-        for (const char* library :
-             {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libglapi.so.0",
-              "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-              "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+        // Mesa's software rasteriser without worker threads: the leak check stops every thread
+        // of the process, and a driver thread winding down at exit can crash it.
+        setenv("LP_NUM_THREADS", "0", 0);
+        for (const char* library : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2",
+                                    "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                    "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
             dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     }
 } keepGlDriversLoaded;

@@ -63,7 +63,7 @@ inline engine::RefPtr<engine::Texture> solidTexture(int side, Rgba color) {
 }
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     // Window size in pixels; the design space is 480 × 320 with the cover policy.
     void open(int width, int height) { open(width, height, width, height); }
     // A window of one size, with scenes laid out for another screen (as after a resize).

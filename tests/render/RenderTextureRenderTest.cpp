@@ -8,7 +8,7 @@ namespace rendertest {
 namespace {
 
 class RenderTextureRender : public RenderTest {
-protected:
+  protected:
     void SetUp() override { open(480, 320); }
 };
 
@@ -54,6 +54,26 @@ TEST_F(RenderTextureRender, RenderTextureShownBeforeItWasDrawnIsTransparent) {
     scene->addChild(picture);
     draw();
     EXPECT_THAT(at(240, 160), LooksLike(kWhite));
+}
+
+TEST_F(RenderTextureRender, DrawingTheSceneAtOnceIntoATextureTakesItsPhoto) {
+    scene->addChild(fill(kRed, 0, 0, 240, 320));
+    scene->addChild(fill(kBlue, 240, 0, 240, 160));
+    draw();
+    auto* photo = engine::RenderTexture::create(480, 320);
+    photo->beginWithClear({0, 0, 0, 1});
+    director->drawScene();
+    photo->end();
+    // The photo, a quarter of the size, over the top-right corner of the scene.
+    photo->setScale(0.25f);
+    photo->setPosition({420, 280});
+    scene->addChild(photo);
+    draw();
+    EXPECT_THAT(at(370, 260), LooksLike(kRed));    // the photo's red half
+    EXPECT_THAT(at(450, 255), LooksLike(kBlue));   // its blue quarter
+    EXPECT_THAT(at(450, 300), LooksLike(kBlack));  // its empty quarter
+    EXPECT_THAT(at(100, 100), LooksLike(kRed));    // and the window still shows the scene
+    EXPECT_THAT(at(300, 100), LooksLike(kBlue));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using ::testing::Not;
 
 // 480 × 320 window: one pixel per point, so probes land on exact pixel centres.
 class SceneRender : public RenderTest {
-protected:
+  protected:
     void SetUp() override { open(480, 320); }
 };
 
@@ -156,7 +156,8 @@ TEST_F(SceneRender, ATypicalSceneCostsAFewDrawCalls) {
         scene->addChild(tile);
     }
     auto* dots = engine::DrawNode::create();
-    for (int i = 0; i < 50; ++i) dots->drawDot({float(i) * 9, 300}, 4, {1, 1, 0, 1});
+    for (int i = 0; i < 50; ++i)
+        dots->drawDot({float(i) * 9, 300}, 4, {1, 1, 0, 1});
     scene->addChild(dots);
     draw();
     // The layer and dots share the white texture's batch only when adjacent; the tiles are one.

@@ -10,8 +10,8 @@ namespace {
 // over a grey design space.
 void markVisibleCorners(engine::Director& director, engine::Scene& scene) {
     auto square = [](Rgba c, float x, float y) {
-        auto* layer = engine::LayerColor::create(
-            {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)}, 255, 4, 4);
+        auto* layer =
+            engine::LayerColor::create({uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)}, 255, 4, 4);
         layer->setPosition({x, y});
         return layer;
     };
@@ -30,7 +30,9 @@ struct Shape {
     float visibleX, visibleY, visibleW, visibleH;
 };
 
-void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.name;
+}
 
 class CoverPolicy : public RenderTest, public ::testing::WithParamInterface<Shape> {};
 
@@ -59,7 +61,9 @@ TEST_P(CoverPolicy, WindowCornersShowTheVisibleAreasCorners) {
 INSTANTIATE_TEST_SUITE_P(Windows, CoverPolicy,
                          ::testing::Values(Shape{"wide", 640, 360, 0, 25, 480, 270},
                                            Shape{"classic", 640, 480, 26.6667f, 0, 426.667f, 320}),
-                         [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
+                         [](const ::testing::TestParamInfo<Shape>& shape) {
+                             return std::string(shape.param.name);
+                         });
 
 TEST_F(RenderTest, ARunningSceneInAWindowOfAnotherShapeFitsWithBars) {
     // Laid out for 16:9, shown in a 4:3 window: 640 × 360 of picture with 60-pixel bars.

@@ -58,8 +58,8 @@ void buildScene(engine::Director& director) {
     Sprite* ball = Sprite::createWithTexture(disc.get());
     ball->setColor({230, 51, 128});
     ball->setPosition({origin.x + 60, origin.y + size.height / 2});
-    ball->runAction(RepeatForever::create(Sequence::create(
-        {MoveBy::create(2, {120, 0}), MoveBy::create(2, {-120, 0})})));
+    ball->runAction(RepeatForever::create(
+        Sequence::create({MoveBy::create(2, {120, 0}), MoveBy::create(2, {-120, 0})})));
     scene->addChild(ball);
 
     Label* title = Label::create("Letter Paws  Aa Bb Cc", kFont, 28);
@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     desktop::Options options;
     options.dataDir = std::filesystem::temp_directory_path() / "letterpaws-demo";
     std::vector<std::string> rest = desktop::parseArguments({argv + 1, argv + argc}, options);
-    for (const std::string& argument : rest) std::fprintf(stderr, "ignoring %s\n", argument.c_str());
+    for (const std::string& argument : rest)
+        std::fprintf(stderr, "ignoring %s\n", argument.c_str());
     return desktop::runDesktop(options, buildScene);
 }
