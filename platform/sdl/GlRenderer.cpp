@@ -91,10 +91,9 @@ void GlRenderer::beginFrame(const engine::Rect& sceneArea) {
     gl.Viewport(0, 0, windowWidth_, windowHeight_);
     gl.Disable(GL_SCISSOR_TEST);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.StencilMask(0xFF);
     gl.ClearColor(0, 0, 0, 1);  // the bars
-    gl.ClearStencil(0);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil is cleared by each clip as it begins, so a frame without clips skips it.
+    gl.Clear(GL_COLOR_BUFFER_BIT);
     applySurface();
     applyClipState();
 }
@@ -172,9 +171,11 @@ void GlRenderer::beginStencil(float alphaThreshold, bool inverted) {
         engine::warnOnce("clip-depth",
                          "clipping nodes nested too deep: the inner ones do not clip");
     if (surface_.hasStencil && level < size_t(std::min(kMaxClipLevels, stencilBits_))) {
-        gl.StencilMask(1u << level);
+        // The outermost clip clears the whole buffer (with depth, which packed depth-stencil
+        // buffers clear fastest together); inner ones clear only their own bit.
+        gl.StencilMask(level == 0 ? 0xFFu : 1u << level);
         gl.ClearStencil(0);
-        gl.Clear(GL_STENCIL_BUFFER_BIT);
+        gl.Clear(level == 0 ? GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_STENCIL_BUFFER_BIT);
     }
     applyClipState();
 }
