@@ -84,6 +84,16 @@ void move(SpritePlace& p) {
 
 // ---- the engine's way
 
+Timing runScene(engine::Director& director, engine::Scene* scene, int& drawCalls) {
+    director.replaceScene(scene);
+    Timing timing = measure([&](int) {
+        director.step(1.0f / 60);
+        gl.Finish();
+    });
+    drawCalls = static_cast<desktop::GlRenderer&>(director.renderer()).drawCallsLastFrame();
+    return timing;
+}
+
 Timing spritesThroughRenderer(engine::Director& director, int& drawCalls) {
     auto texture = whiteSquare();
     auto* scene = engine::Scene::create();
@@ -101,13 +111,7 @@ Timing spritesThroughRenderer(engine::Director& director, int& drawCalls) {
             sprites[size_t(i)]->setPosition({places[size_t(i)].x, places[size_t(i)].y});
         }
     });
-    director.replaceScene(scene);
-    Timing timing = measure([&](int) {
-        director.step(1.0f / 60);
-        gl.Finish();
-    });
-    drawCalls = static_cast<desktop::GlRenderer&>(director.renderer()).drawCallsLastFrame();
-    return timing;
+    return runScene(director, scene, drawCalls);
 }
 
 Timing tracingThroughRenderer(engine::Director& director, int& drawCalls) {
@@ -125,13 +129,7 @@ Timing tracingThroughRenderer(engine::Director& director, int& drawCalls) {
     letter->setColor({51, 204, 51});
     clip->addChild(letter);
     scene->addChild(clip);
-    director.replaceScene(scene);
-    Timing timing = measure([&](int) {
-        director.step(1.0f / 60);
-        gl.Finish();
-    });
-    drawCalls = static_cast<desktop::GlRenderer&>(director.renderer()).drawCallsLastFrame();
-    return timing;
+    return runScene(director, scene, drawCalls);
 }
 
 // ---- the bare loops: one program, one buffer each, vertices written straight into it

@@ -11,7 +11,17 @@ namespace {
 
 constexpr GLenum kDepth24Stencil8 = 0x88F0;  // OES_packed_depth_stencil
 
-GLuint makeTexture(int width, int height, const void* pixels) {
+GLuint makeRenderbuffer(GLenum format, int width, int height) {
+    GLuint buffer = 0;
+    gl.GenRenderbuffers(1, &buffer);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, buffer);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    return buffer;
+}
+
+}  // namespace
+
+GLuint makeGlTexture(int width, int height, const void* pixels) {
     GLuint texture = 0;
     gl.GenTextures(1, &texture);
     gl.BindTexture(GL_TEXTURE_2D, texture);
@@ -24,19 +34,9 @@ GLuint makeTexture(int width, int height, const void* pixels) {
     return texture;
 }
 
-GLuint makeRenderbuffer(GLenum format, int width, int height) {
-    GLuint buffer = 0;
-    gl.GenRenderbuffers(1, &buffer);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, buffer);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
-    return buffer;
-}
-
-}  // namespace
-
 GlTextures::GlTextures() {
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
-    white_ = makeTexture(1, 1, whitePixel);
+    white_ = makeGlTexture(1, 1, whitePixel);
     gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     GLint renderbufferSize = maxTextureSize_;
     gl.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferSize);
@@ -115,7 +115,7 @@ GLuint GlTextures::upload(engine::Texture& texture) {
     }
     const std::vector<uint8_t>& pixels = texture.pixels();  // warns once when it cannot decode
     if (pixels.size() != size_t(width) * size_t(height) * 4) return 0;
-    GLuint handle = makeTexture(width, height, pixels.data());
+    GLuint handle = makeGlTexture(width, height, pixels.data());
     texture.releasePixels();
     std::lock_guard lock(mutex_);
     texture.setRendererHandle(handle);
@@ -142,7 +142,7 @@ const GlTextures::RenderTarget* GlTextures::renderTarget(engine::Texture* textur
 bool GlTextures::makeRenderTarget(engine::Texture& texture, RenderTarget& target) {
     target.width = std::clamp(texture.pixelWidth(), 1, maxTextureSize_);
     target.height = std::clamp(texture.pixelHeight(), 1, maxTextureSize_);
-    target.texture = makeTexture(target.width, target.height, nullptr);
+    target.texture = makeGlTexture(target.width, target.height, nullptr);
     gl.GenFramebuffers(1, &target.framebuffer);
     gl.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);

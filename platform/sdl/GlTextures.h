@@ -15,6 +15,9 @@
 
 namespace desktop {
 
+// A linear-filtered, edge-clamped RGBA texture, bound; `pixels` may be null (undefined content).
+GLuint makeGlTexture(int width, int height, const void* pixels);
+
 class GlTextures : private engine::TextureObserver {
   public:
     struct RenderTarget {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "platform/sdl/GlTextures.h"
 
 namespace desktop {
 
@@ -21,15 +22,8 @@ size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
 }
 
 GlyphAtlas::GlyphAtlas(int side) : side_(side) {
-    gl.GenTextures(1, &texture_);
-    gl.BindTexture(GL_TEXTURE_2D, texture_);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     std::vector<uint8_t> clear(size_t(side) * size_t(side) * 4, 0);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                  clear.data());
+    texture_ = makeGlTexture(side, side, clear.data());
 }
 
 GlyphAtlas::~GlyphAtlas() {

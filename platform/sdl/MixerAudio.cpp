@@ -90,32 +90,33 @@ MixerAudio::~MixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* MixerAudio::effect(const std::string& file) {
-    if (auto found = effects_.find(file); found != effects_.end()) return found->second;
-    Mix_Chunk* chunk = nullptr;
-    if (open_) {
+namespace {
+
+// Loads a sound once per file; a file that is missing or does not decode stays null (silent).
+template <typename Sound, typename Load>
+Sound* loadOnce(std::unordered_map<std::string, Sound*>& cache, const std::string& file, bool open,
+                Load load) {
+    if (auto found = cache.find(file); found != cache.end()) return found->second;
+    Sound* sound = nullptr;
+    if (open) {
         if (auto path = engine::Resources::shared().resolve(file)) {
-            chunk = Mix_LoadWAV(path->c_str());
-            if (!chunk)
+            sound = load(path->c_str());
+            if (!sound)
                 engine::warnOnce("sound:" + file, "cannot play " + file + ": " + Mix_GetError());
         }
     }
-    effects_[file] = chunk;
-    return chunk;
+    cache[file] = sound;
+    return sound;
+}
+
+}  // namespace
+
+Mix_Chunk* MixerAudio::effect(const std::string& file) {
+    return loadOnce(effects_, file, open_, [](const char* path) { return Mix_LoadWAV(path); });
 }
 
 Mix_Music* MixerAudio::music(const std::string& file) {
-    if (auto found = musics_.find(file); found != musics_.end()) return found->second;
-    Mix_Music* track = nullptr;
-    if (open_) {
-        if (auto path = engine::Resources::shared().resolve(file)) {
-            track = Mix_LoadMUS(path->c_str());
-            if (!track)
-                engine::warnOnce("music:" + file, "cannot play " + file + ": " + Mix_GetError());
-        }
-    }
-    musics_[file] = track;
-    return track;
+    return loadOnce(musics_, file, open_, Mix_LoadMUS);
 }
 
 void MixerAudio::preloadEffect(const std::string& file) {

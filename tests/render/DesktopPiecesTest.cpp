@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,36 @@ TEST(DesktopHost, OnlyPlainAddressesGoToTheSystemHandler) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(desktop::isOpenableAddress(c.address), c.openable) << c.address;
+}
+
+TEST(DesktopHost, WithoutXdgOpenAnAddressIsNotOpenedAndThatIsSaidOnce) {
+    std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    auto empty =
+        std::filesystem::temp_directory_path() / ("lp-no-tools-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    setenv("PATH", empty.c_str(), 1);
+    engine::resetWarnings();
+    desktop::DesktopHost host;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(host.openUrl("https://example.org/"));
+    EXPECT_FALSE(host.openUrl("https://example.org/again"));
+    EXPECT_FALSE(host.openUrl("--version"));
+    std::string warnings = testing::internal::GetCapturedStderr();
+    setenv("PATH", savedPath.c_str(), 1);
+    std::filesystem::remove_all(empty);
+    size_t first = warnings.find("xdg-open");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(warnings.find("xdg-open", first + 1), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find("--version"), std::string::npos) << warnings;
+}
+
+TEST(DesktopHost, TheRatingCallPrintsALineAndSucceeds) {
+    desktop::DesktopHost host;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(host.callStatic("showReview", "()V"));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("showReview"), std::string::npos);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
 }
 
 TEST(MixerAudio, EffectIdsStayUniqueAndMissingSoundsAreSilent) {
