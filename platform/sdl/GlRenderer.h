@@ -19,8 +19,9 @@ namespace desktop {
 
 class GlRenderer : public engine::Renderer {
   public:
-    // Needs a current GL context with its entry points loaded.
-    GlRenderer();
+    // Needs a current GL context with its entry points loaded. The text atlas is a square of
+    // `glyphAtlasSide` pixels.
+    explicit GlRenderer(int glyphAtlasSide = 1024);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -36,6 +37,8 @@ class GlRenderer : public engine::Renderer {
     // Draw calls of the last finished frame (render textures included).
     int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
     int stencilBits() const { return stencilBits_; }
+    // How often the text atlas filled up and started over.
+    int glyphAtlasResets() const { return glyphs_->resets(); }
 
     void beginFrame(const engine::Rect& sceneArea) override;
     void endFrame() override;
