@@ -43,6 +43,7 @@ struct SkeletonNode::State {
     std::function<void(int)> listener;
     std::vector<PosedRegion> regions;
     std::vector<SkeletonQuad> quads;
+    std::vector<Vertex> batch;  // kept between frames to spare the allocation
     uint64_t nextSerial = 1;
 };
 
@@ -236,8 +237,8 @@ void SkeletonNode::draw(Renderer& renderer, const Affine& transform) {
     // The node's colour and opacity tint every slot; runs sharing a page and blend go together.
     Color tint = color();
     uint8_t alpha = opacity();
-    std::vector<Vertex> batch;
-    batch.reserve(quads.size() * 4);
+    std::vector<Vertex>& batch = state_->batch;
+    batch.clear();
     auto flush = [&](const SkeletonQuad& first) {
         if (!batch.empty() && first.texture)
             renderer.drawQuads(first.texture, batch.data(), batch.size() / 4, transform,

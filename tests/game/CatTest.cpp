@@ -300,3 +300,22 @@ TEST_F(CatTest, LeavingTheSceneRemovesTheListener) {
 }
 
 }  // namespace
+
+namespace {
+
+class GeneratedCatTest : public gametest::GameTest {};
+
+TEST_F(GeneratedCatTest, HasEveryAnimationTheGamePlays) {
+    if (!std::filesystem::exists(assetDir / "res" / "cat.json"))
+        GTEST_SKIP() << "the cat is not generated in this tree yet";
+    startSceneWithLayer();
+    auto* cat = Cat::createCat("res/cat.json", "res/cat.atlas", 0.15f);
+    ASSERT_FALSE(cat->isEmpty());
+    for (const char* name : gametest::kCatAnimations) EXPECT_TRUE(cat->hasAnimation(name)) << name;
+    scene()->addChild(cat);
+    cat->setPosition(origin().x + 80, origin().y + 60);
+    frame();
+    EXPECT_GT(cat->boundingBox().size.width, 0) << "something to tap";
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// Per-frame costs of the cat and the celebrations: posing a 30-bone skeleton with two tracks,
+// loading a skeleton file of 12 animations, and simulating (and drawing) a 200-particle system.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Random.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "tests/engine/TestPng.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBones = 30;
+constexpr int kAnimations = 12;
+
+// A cat-sized skeleton: a spine of bones with a slot and region on each, and animations that
+// key rotate, translate and scale of every bone with Bézier curves.
+std::string catSizedSkeleton() {
+    std::string json = "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"b0\"}";
+    for (int i = 1; i < kBones; ++i)
+        json += ",{\"name\":\"b" + std::to_string(i) + "\",\"parent\":\"b" +
+                std::to_string((i - 1) / 2) + "\",\"x\":20,\"rotation\":" + std::to_string(i * 7) + "}";
+    json += "],\"slots\":[";
+    for (int i = 0; i < kBones; ++i)
+        json += std::string(i ? "," : "") + "{\"name\":\"s" + std::to_string(i) + "\",\"bone\":\"b" +
+                std::to_string(i) + "\",\"attachment\":\"part\"}";
+    json += "],\"skins\":[{\"name\":\"default\",\"attachments\":{";
+    for (int i = 0; i < kBones; ++i)
+        json += std::string(i ? "," : "") + "\"s" + std::to_string(i) +
+                "\":{\"part\":{\"width\":30,\"height\":20}}";
+    json += "}}],\"animations\":{";
+    for (int a = 0; a < kAnimations; ++a) {
+        json += std::string(a ? "," : "") + "\"anim" + std::to_string(a) + "\":{\"bones\":{";
+        for (int i = 0; i < kBones; ++i) {
+            json += std::string(i ? "," : "") + "\"b" + std::to_string(i) + "\":{";
+            json += "\"rotate\":[{\"time\":0,\"angle\":0,\"curve\":0.25,\"c2\":0,\"c3\":0.75,\"c4\":1},"
+                    "{\"time\":0.5,\"angle\":15},{\"time\":1,\"angle\":0}],";
+            json += "\"translate\":[{\"time\":0},{\"time\":0.5,\"x\":3,\"y\":2},{\"time\":1}],";
+            json += "\"scale\":[{\"time\":0},{\"time\":1,\"x\":1.1,\"y\":0.9}]}";
+        }
+        json += "}}";
+    }
+    return json + "}}";
+}
+
+const char* kAtlas = "cat.png\nsize: 64,64\npart\n  rotate: false\n  xy: 0, 0\n  size: 30, 20\n";
+
+std::string plist200() {
+    std::string xml = "<plist version=\"1.0\"><dict>";
+    auto real = [&](const char* key, double value) {
+        xml += std::string("<key>") + key + "</key><real>" + std::to_string(value) + "</real>";
+    };
+    real("maxParticles", 200);
+    real("duration", -1);
+    real("particleLifespan", 1);
+    real("particleLifespanVariance", 0.2);
+    real("angle", 90);
+    real("angleVariance", 60);
+    real("speed", 120);
+    real("speedVariance", 30);
+    real("gravityy", -200);
+    real("radialAcceleration", 10);
+    real("tangentialAcceleration", 5);
+    real("startParticleSize", 24);
+    real("startParticleSizeVariance", 6);
+    real("finishParticleSize", 4);
+    real("rotationEnd", 180);
+    real("startColorRed", 1);
+    real("startColorAlpha", 1);
+    real("startColorVarianceGreen", 0.3);
+    real("finishColorAlpha", 0);
+    real("sourcePositionVariancex", 10);
+    real("blendFuncSource", 1);
+    real("blendFuncDestination", 771);
+    return xml + "<key>textureFileName</key><string>dot.png</string></dict></plist>";
+}
+
+// Writes the fixture files once into a temporary resource root.
+struct Files {
+    fs::path root = fs::temp_directory_path() / ("lp-skeleton-bench-" + std::to_string(::getpid()));
+    std::string json = catSizedSkeleton();
+    Files() {
+        fs::create_directories(root);
+        std::ofstream(root / "cat.json") << json;
+        std::ofstream(root / "cat.atlas") << kAtlas;
+        std::ofstream(root / "puff.plist") << plist200();
+        enginetest::writeSolidPng(root / "cat.png", 64, 64);
+        enginetest::writeSolidPng(root / "dot.png", 16, 16);
+        engine::Resources::shared().setRoot(root);
+    }
+    ~Files() { fs::remove_all(root); }
+};
+
+Files& files() {
+    static Files instance;
+    return instance;
+}
+
+class CountingRenderer : public engine::NullRenderer {
+public:
+    bool drawsAnything() const override { return true; }
+    void drawQuads(engine::Texture*, const engine::Vertex* vertices, size_t count,
+                   const engine::Affine&, engine::BlendFunc) override {
+        quads += count;
+        benchmark::DoNotOptimize(vertices);
+    }
+    size_t quads = 0;
+};
+
+void poseSkeleton(benchmark::State& state) {
+    files();
+    engine::RefPtr<engine::SkeletonNode> cat(engine::SkeletonNode::create("cat.json", "cat.atlas", 0.15f));
+    cat->setAnimation(0, "anim0", true);
+    cat->setAnimation(10, "anim3", true);  // a reaction over the idle
+    CountingRenderer renderer;
+    for (auto _ : state) {
+        cat->advance(1.0f / 60);
+        cat->draw(renderer, engine::Affine::identity());
+    }
+    state.counters["bones"] = kBones;
+    state.counters["quads_per_frame"] = double(renderer.quads) / double(state.iterations());
+}
+
+void loadSkeletonFile(benchmark::State& state) {
+    Files& f = files();
+    for (auto _ : state) {
+        engine::Atlas atlas = engine::Atlas::parse(kAtlas, "cat.atlas");
+        auto data = engine::SkeletonData::parse(f.json, "cat.json", atlas, 0.15f);
+        benchmark::DoNotOptimize(data);
+    }
+    state.counters["animations"] = kAnimations;
+    state.counters["json_bytes"] = double(f.json.size());
+}
+
+void simulateParticles(benchmark::State& state) {
+    files();
+    engine::Random::shared().seed(1);
+    engine::RefPtr<engine::ParticleSystem> system(engine::ParticleSystem::create("puff.plist"));
+    for (int i = 0; i < 120; ++i) system->advance(1.0f / 60);  // fill up
+    CountingRenderer renderer;
+    for (auto _ : state) {
+        system->advance(1.0f / 60);
+        if (state.range(0)) system->draw(renderer, engine::Affine::identity());
+    }
+    state.counters["particles"] = system->particleCount();
+}
+
+}  // namespace
+
+BENCHMARK(poseSkeleton)->Unit(benchmark::kMicrosecond);
+BENCHMARK(loadSkeletonFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(simulateParticles)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
