@@ -382,7 +382,11 @@ TEST_P(TracingHandOverTest, MoveAndRestartRunOnTheModesTimes) {
 INSTANTIATE_TEST_SUITE_P(Modes, TracingHandOverTest,
                          ::testing::Values(HandOver{Mode::World, 4.4, 7.4},
                                            HandOver{Mode::Practice, 4.4, 4.4},
-                                           HandOver{Mode::Expert, 2.0, 7.2}));
+                                           HandOver{Mode::Expert, 2.0, 7.2}),
+                         [](const ::testing::TestParamInfo<HandOver>& info) {
+                             const char* names[] = {"World", "Practice", "Expert"};
+                             return std::string(names[int(info.param.mode)]);
+                         });
 
 TEST_F(TracingSceneTest, PracticeArrowsChangeTheLetterAndHideAtTheEnds) {
     struct Case {
