@@ -6,6 +6,8 @@
 #include "game/activities/jumping/Jumping.h"
 #include "game/activities/tracing/MenuTrace.h"
 #include "game/activities/tracing/Tracing.h"
+#include "game/activities/puzzles/Puzzles.h"
+#include "game/activities/spelling/Spelling.h"
 #include "game/app/PlaceholderScene.h"
 #include "game/menus/Intro.h"
 #include "game/menus/Level.h"
@@ -78,9 +80,9 @@ engine::Scene* createScene(SceneId id) {
         case SceneId::Flashcards:
             return Flashcards::createScene();
         case SceneId::Spelling:
-            return PlaceholderScene::createScene(id);
+            return Spelling::createScene();
         case SceneId::Puzzles:
-            return PlaceholderScene::createScene(id);
+            return Puzzles::createScene();
         case SceneId::Jumping:
             return Jumping::createScene();
         case SceneId::Reward:
