@@ -48,6 +48,14 @@ Landscape landscapeOf(const SceneView& view) {
     return land;
 }
 
+// The map's letter buttons (not the pictures drawn inside them).
+std::vector<const json*> letterCircles(const SceneView& map) {
+    std::vector<const json*> circles;
+    for (const json* node : map.withTexture("res/rainbowcircle.png"))
+        if (node->contains("enabled")) circles.push_back(node);
+    return circles;
+}
+
 class Alphabet : public e2e::Playthrough {};
 
 TEST_F(Alphabet, WorldOneInCapitalsOpensEveryLetterWithTheLandscapeAsFullAtTheEnd) {
@@ -77,7 +85,7 @@ TEST_F(Alphabet, WorldOneInCapitalsOpensEveryLetterWithTheLandscapeAsFullAtTheEn
     SceneView map = bot().look();
     EXPECT_TRUE(map.ofType("Cat").empty());
     EXPECT_FALSE(bot().currentLetter().has_value());
-    for (const json* circle : map.withTexture("res/rainbowcircle.png"))
+    for (const json* circle : letterCircles(map))
         EXPECT_TRUE(circle->value("enabled", false)) << "letter " << circle->value("tag", -1);
     for (int k = 1; k <= 26; ++k)
         EXPECT_FALSE(bot().setting("unlocked_letter_1_0_" + std::to_string(k)).has_value()) << k;
@@ -96,7 +104,9 @@ TEST_F(Alphabet, WorldOneInCapitalsOpensEveryLetterWithTheLandscapeAsFullAtTheEn
         EXPECT_GE(last.frontHills, 0.999);
         EXPECT_GE(last.nearHills, 0.999);
         EXPECT_GE(last.farHills, 0.999);
-        if (last.scene != "Level") EXPECT_GE(last.ground, 0.999);
+        if (last.scene != "Level") {
+            EXPECT_GE(last.ground, 0.999);
+        }
         // The cost of a scene: as many tiles at the end of the world as at its start.
         EXPECT_LE(last.tiles, first.tiles + 4);
     }
@@ -108,7 +118,8 @@ TEST_F(Alphabet, WorldOneInCapitalsOpensEveryLetterWithTheLandscapeAsFullAtTheEn
     EXPECT_FALSE(bot().boolSetting("is_caps"));
     ASSERT_TRUE(bot().openMap(1));
     EXPECT_EQ(bot().currentLetter(), 0);
-    for (const json* circle : bot().look().withTexture("res/rainbowcircle.png"))
+    SceneView smallMap = bot().look();
+    for (const json* circle : letterCircles(smallMap))
         EXPECT_EQ(circle->value("enabled", false), circle->value("tag", -1) == 0);
 }
 
