@@ -122,12 +122,22 @@ TEST_F(Journey, CInWorldTwoPlaysEveryStationAndOpensD) {
         }
     }
 
+    // The diploma goes on from where the second jumping game left the landscape; its cat
+    // stands in the middle of the screen.
+    const Station& diploma = stations[5];
+    ASSERT_TRUE(diploma.hasCat);
+    EXPECT_GT(diploma.character, stations[4].character + 150);
+    EXPECT_NEAR(diploma.background, 80 - diploma.character, 0.5);
+    EXPECT_NEAR(diploma.layerX, diploma.background, 0.5);
+    EXPECT_NEAR(diploma.catX, diploma.character + diploma.view.visible().w / 2 - 142, 0.5);
+
     // The map of world 2 shows D as the current letter, in capitals only, with the cat walking.
     const Station& map = stations[6];
     ASSERT_TRUE(map.hasCat);
     auto cat = map.view.ofType("Cat");
     EXPECT_GT(SceneView::actions(*cat.front()), 0);
     EXPECT_EQ(cat.front()->at("animation").value("0", ""), "walk2");
+    EXPECT_EQ(bot().intSetting("current_world"), 2);
     EXPECT_EQ(bot().currentLetter(), 3);
     EXPECT_EQ(bot().boolSetting("unlocked_letter_2_1_3"), true);
     EXPECT_FALSE(bot().setting("unlocked_letter_2_0_3").has_value());
