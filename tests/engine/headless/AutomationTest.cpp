@@ -44,6 +44,30 @@ TEST_F(AutomationTest, TimeCommandsRunTheVirtualClock) {
     EXPECT_NEAR(double(answer("drag 0 0 10 0 0.5")["t"]) - start, 1.0 + 2.0 / 60 + 32.0 / 60, 1e-4);
 }
 
+// The desktop demo shows each frame from this hook, and ends a command from it when the
+// window closes.
+TEST_F(AutomationTest, EveryFrameACommandRunsGoesThroughTheFrameHookWhichMayStopIt) {
+    std::vector<double> seen;
+    driver->onFrame([&] { seen.push_back(director->time()); });
+    double start = answer("frames 0")["t"];
+    answer("wait 0.5");
+    answer("frames 3");
+    answer("tap 1 1");
+    answer("drag 0 0 10 0 0.5");
+    answer("dump");
+    ASSERT_EQ(seen.size(), 30u + 3 + 2 + 32);
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_NEAR(seen[i] - start, double(i + 1) / 60, 1e-4) << i;
+
+    struct Closed {};
+    int frames = 0;
+    driver->onFrame([&] {
+        if (++frames == 5) throw Closed{};
+    });
+    EXPECT_THROW(driver->execute("wait 1"), Closed);
+    EXPECT_NEAR(double(answer("frames 0")["t"]) - seen.back(), 5.0 / 60, 1e-4);
+}
+
 TEST_F(AutomationTest, SettingsRoundTripWithTheirTypes) {
     struct Case {
         std::string set, key, type;
