@@ -32,16 +32,16 @@ const ButtonCase kButtons[] = {
     {"MapBack", [](bots::Bot& bot) { return bot.openMap(1); }, nullptr, "MainMenu2"},
     {"FreeJumpingHome", [](bots::Bot& bot) { return bot.openActivity("Jumping"); }, nullptr,
      "MainMenu2"},
-    {"WorldJumpingHome", [](bots::Bot& bot) { return reachWorldStation(bot, "Jumping"); },
-     nullptr, "MainMenu2"},
+    {"WorldJumpingHome", [](bots::Bot& bot) { return reachWorldStation(bot, "Jumping"); }, nullptr,
+     "MainMenu2"},
     {"FreeSpellingHome", [](bots::Bot& bot) { return bot.openActivity("Spelling"); }, nullptr,
      "MainMenu2"},
     {"WorldSpellingHome", [](bots::Bot& bot) { return reachWorldStation(bot, "Spelling"); },
      nullptr, "MainMenu2"},
     {"FreePuzzlesHome", [](bots::Bot& bot) { return bot.openActivity("Puzzles"); }, nullptr,
      "MainMenu2"},
-    {"WorldPuzzlesHome", [](bots::Bot& bot) { return reachWorldStation(bot, "Puzzles"); },
-     nullptr, "MainMenu2"},
+    {"WorldPuzzlesHome", [](bots::Bot& bot) { return reachWorldStation(bot, "Puzzles"); }, nullptr,
+     "MainMenu2"},
     {"PracticeTracingHome",
      [](bots::Bot& bot) {
          return bot.openActivity("MenuTrace") && bot.tapButton("res/bt_tracing_practice") &&
@@ -54,8 +54,8 @@ const ButtonCase kButtons[] = {
                 bot.playUntil("Tracing", 2);
      },
      nullptr, "MenuTrace"},
-    {"WorldTracingHome", [](bots::Bot& bot) { return reachWorldStation(bot, "Tracing"); },
-     nullptr, "MainMenu2"},
+    {"WorldTracingHome", [](bots::Bot& bot) { return reachWorldStation(bot, "Tracing"); }, nullptr,
+     "MainMenu2"},
     {"TracingMenuBack", [](bots::Bot& bot) { return bot.openActivity("MenuTrace"); }, nullptr,
      "MainMenu2"},
     {"FlashcardMenuBack", [](bots::Bot& bot) { return bot.openActivity("MenuFlash"); }, nullptr,
@@ -97,17 +97,27 @@ TEST_P(BackButton, OpensItsScene) {
 INSTANTIATE_TEST_SUITE_P(EveryScene, BackButton, ::testing::ValuesIn(kButtons),
                          [](const auto& row) { return std::string(row.param.name); });
 
-class JumpingMusic : public e2e::Playthrough, public ::testing::WithParamInterface<bool> {};
+struct MusicCase {
+    const char* name;
+    bool muted;
+    bool world;  // the journey's first station instead of free play
+};
+
+class JumpingMusic : public e2e::Playthrough, public ::testing::WithParamInterface<MusicCase> {};
 
 TEST_P(JumpingMusic, HomeStopsItAndLeavingStartsItAgainUnlessMuted) {
-    bool muted = GetParam();
+    const MusicCase& row = GetParam();
     ASSERT_TRUE(bot().goToHub());
-    if (muted) {
+    if (row.muted) {
         ASSERT_TRUE(bot().tapMusic());
         bot().wait(0.2);
         ASSERT_TRUE(bot().boolSetting("mute_music"));
     }
-    ASSERT_TRUE(bot().openActivity("Jumping"));
+    if (row.world) {
+        ASSERT_TRUE(reachWorldStation(bot(), "Jumping"));
+    } else {
+        ASSERT_TRUE(bot().openActivity("Jumping"));
+    }
     bot().wait(2);
     double pressed = bot().time();
     ASSERT_TRUE(bot().tapBack());
@@ -122,11 +132,15 @@ TEST_P(JumpingMusic, HomeStopsItAndLeavingStartsItAgainUnlessMuted) {
         if (action == "play") after.push_back(event.value("file", ""));
     }
     std::vector<std::string> expected = {"stop"};
-    if (!muted) expected.push_back("res/music.mp3");
+    if (!row.muted) expected.push_back("res/music.mp3");
     EXPECT_EQ(after, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(MusicOnAndOff, JumpingMusic, ::testing::Bool(),
-                         [](const auto& row) { return row.param ? "Muted" : "Playing"; });
+INSTANTIATE_TEST_SUITE_P(MusicOnAndOff, JumpingMusic,
+                         ::testing::Values(MusicCase{"FreePlayPlaying", false, false},
+                                           MusicCase{"FreePlayMuted", true, false},
+                                           MusicCase{"JourneyPlaying", false, true},
+                                           MusicCase{"JourneyMuted", true, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
