@@ -24,6 +24,10 @@ bool runProgram(const Argv& argv, const fs::path& errorLog, const fs::path& stdo
     std::vector<char*> args;
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
+    // sox seeds its dither and noise anew on every run; in repeatable mode the same recipe
+    // gives the same bytes, as the pictures do.
+    std::string repeatable = "-R";
+    if (argv[0] == "sox") args.insert(args.begin() + 1, repeatable.data());
     args.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
