@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace assetgen {
 
@@ -17,7 +19,10 @@ std::filesystem::path andikaFile(bool bold) {
 
 namespace {
 
-// FreeType faces are not shared between threads: every worker opens its own.
+// FreeType faces are not shared between threads: every worker holds a set of its own. cairo
+// keeps a face in its caches after the last text drawn with it, so a set is never freed: a
+// worker that ends hands its set back for the next one (a freed face whose address came back
+// made the text of a later picture depend on which pictures ran before it).
 struct ThreadFonts {
     FT_Library library = nullptr;
     FT_Face faces[2] = {nullptr, nullptr};
@@ -25,13 +30,6 @@ struct ThreadFonts {
 
     ThreadFonts() {
         if (FT_Init_FreeType(&library)) throw std::runtime_error("FreeType failed to start");
-    }
-    ~ThreadFonts() {
-        for (int i = 0; i < 2; ++i) {
-            if (cairoFaces[i]) cairo_font_face_destroy(cairoFaces[i]);
-            if (faces[i]) FT_Done_Face(faces[i]);
-        }
-        FT_Done_FreeType(library);
     }
     cairo_font_face_t* face(bool bold) {
         int i = bold ? 1 : 0;
@@ -45,9 +43,36 @@ struct ThreadFonts {
     }
 };
 
+struct FontPool {
+    std::mutex lock;
+    std::vector<ThreadFonts*> idle;
+};
+
+FontPool& fontPool() {
+    static FontPool* pool = new FontPool;  // lives as long as cairo's caches
+    return *pool;
+}
+
+struct FontLease {
+    ThreadFonts* fonts = nullptr;
+    FontLease() {
+        std::lock_guard<std::mutex> hold(fontPool().lock);
+        if (fontPool().idle.empty()) {
+            fonts = new ThreadFonts;
+        } else {
+            fonts = fontPool().idle.back();
+            fontPool().idle.pop_back();
+        }
+    }
+    ~FontLease() {
+        std::lock_guard<std::mutex> hold(fontPool().lock);
+        fontPool().idle.push_back(fonts);
+    }
+};
+
 ThreadFonts& threadFonts() {
-    thread_local ThreadFonts fonts;
-    return fonts;
+    thread_local FontLease lease;
+    return *lease.fonts;
 }
 
 }  // namespace
