@@ -45,14 +45,14 @@ bench: assets
 contact-sheet: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target contact-sheet
 
-# libFuzzer runs of the file loaders (clang), FUZZ_SECONDS each; findings land in build-fuzz/.
+# libFuzzer runs of the file loaders and the automation parser (clang), FUZZ_SECONDS each; findings land in build-fuzz/.
 FUZZ         := build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_BUILD_FUZZ=ON \
 	  -DLP_BUILD_TESTS=OFF -DLP_BUILD_BENCH=OFF -DLP_BUILD_ASSETGEN=OFF -DLP_BUILD_DESKTOP=OFF > /dev/null
 	@cmake --build $(FUZZ) -j $(JOBS)
-	@for target in skeleton_json atlas particle_plist; do \
+	@for target in skeleton_json atlas particle_plist automation_command; do \
 	  mkdir -p $(FUZZ)/corpus/$$target && \
 	  (cd $(FUZZ) && ./tests/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	    corpus/$$target $(CURDIR)/tests/fuzz/corpus/$$target) || exit 1; \
