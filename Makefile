@@ -36,6 +36,14 @@ test: assets
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# The long runs: two hours of the monkey over every scene and a hundred killed journeys, in
+# the sanitizer build; the monkey's samples land in build-asan/reliability/.
+SOAK_MONKEY_SECONDS ?= 7200
+SOAK_KILLS          ?= 100
+soak: test
+	@cd $(ASAN) && LP_MONKEY_SECONDS=$(SOAK_MONKEY_SECONDS) ./tests/game/game_tests --gtest_filter='Monkey*'
+	@cd $(ASAN) && LP_DURABILITY_RUNS=$(SOAK_KILLS) ./tests/e2e/e2e_tests --gtest_filter='Durability*'
+
 bench: assets
 	@cmake -S . -B $(RELEASE) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DLP_BUILD_ASSETGEN=OFF \
 	  -DLP_BUILD_TESTS=OFF -DLP_ASSET_DIR=$(CURDIR)/$(BUILD)/assets > /dev/null

@@ -24,7 +24,9 @@ std::string answerText(const json& answer) {
 AutomationDriver::AutomationDriver(engine::Director& director, float frameTime)
     : director_(director), frameTime_(frameTime) {}
 
-void AutomationDriver::frame() { director_.step(frameTime_); }
+void AutomationDriver::frame() {
+    director_.step(frameTime_);
+}
 
 std::string AutomationDriver::answerTime() const {
     return answerText(json{{"ok", true}, {"t", tidy(director_.time())}});
@@ -43,7 +45,8 @@ std::optional<std::string> AutomationDriver::run(const Command& command) {
     switch (command.kind) {
         case Kind::Wait:
         case Kind::Frames:
-            for (int i = 0; i < command.frames; ++i) frame();
+            for (int i = 0; i < command.frames; ++i)
+                frame();
             return answerTime();
         case Kind::Down:
         case Kind::Move:
@@ -75,9 +78,12 @@ std::optional<std::string> AutomationDriver::run(const Command& command) {
         }
         case Kind::Set: {
             engine::Settings& settings = director_.settings();
-            if (auto* flag = std::get_if<bool>(&command.value)) settings.setBool(command.key, *flag);
-            else if (auto* whole = std::get_if<int>(&command.value)) settings.setInt(command.key, *whole);
-            else settings.setFloat(command.key, std::get<float>(command.value));
+            if (auto* flag = std::get_if<bool>(&command.value))
+                settings.setBool(command.key, *flag);
+            else if (auto* whole = std::get_if<int>(&command.value))
+                settings.setInt(command.key, *whole);
+            else
+                settings.setFloat(command.key, std::get<float>(command.value));
             return answerTime();
         }
         case Kind::Get: {

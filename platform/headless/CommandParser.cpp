@@ -13,7 +13,8 @@ namespace {
 std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
+    for (std::string word; in >> word;)
+        words.push_back(word);
     return words;
 }
 
@@ -91,9 +92,12 @@ Command parseWords(const std::vector<std::string>& words, float frameTime) {
         command.kind = Kind::Set;
         command.key = words[2];
         if (type == "bool") {
-            if (value == "true" || value == "1") command.value = true;
-            else if (value == "false" || value == "0") command.value = false;
-            else throw CommandError{"a bool is true or false: " + value};
+            if (value == "true" || value == "1")
+                command.value = true;
+            else if (value == "false" || value == "0")
+                command.value = false;
+            else
+                throw CommandError{"a bool is true or false: " + value};
         } else if (type == "int") {
             command.value = wholeNumber(value, "VALUE");
         } else if (type == "float") {

@@ -12,13 +12,26 @@ namespace headless {
 
 struct Command {
     enum class Kind {
-        Wait, Frames, Down, Move, Up, Tap, Drag, Set, Get, Scene, Dump, Background, Foreground, Quit
+        Wait,
+        Frames,
+        Down,
+        Move,
+        Up,
+        Tap,
+        Drag,
+        Set,
+        Get,
+        Scene,
+        Dump,
+        Background,
+        Foreground,
+        Quit
     };
     Kind kind = Kind::Scene;
-    int frames = 0;         // wait, frames: frames to run; drag: frames of moves (at least 1)
-    engine::Vec2 from{};    // down, move, up, tap, drag
-    engine::Vec2 to{};      // drag
-    std::string key;        // set, get
+    int frames = 0;       // wait, frames: frames to run; drag: frames of moves (at least 1)
+    engine::Vec2 from{};  // down, move, up, tap, drag
+    engine::Vec2 to{};    // drag
+    std::string key;      // set, get
     engine::Settings::Value value;  // set
 };
 
