@@ -4,6 +4,10 @@
 #include "game/activities/flashcards/Flashcards.h"
 #include "game/activities/flashcards/MenuFlash.h"
 #include "game/activities/jumping/Jumping.h"
+#include "game/activities/puzzles/Puzzles.h"
+#include "game/activities/spelling/Spelling.h"
+#include "game/activities/tracing/MenuTrace.h"
+#include "game/activities/tracing/Tracing.h"
 #include "game/app/PlaceholderScene.h"
 #include "game/menus/Intro.h"
 #include "game/menus/Level.h"
@@ -68,17 +72,17 @@ engine::Scene* createScene(SceneId id) {
         case SceneId::MoreGames:
             return MoreGames::createScene();
         case SceneId::MenuTrace:
-            return PlaceholderScene::createScene(id);
+            return MenuTrace::createScene();
         case SceneId::Tracing:
-            return PlaceholderScene::createScene(id);
+            return Tracing::createScene();
         case SceneId::MenuFlash:
             return MenuFlash::createScene();
         case SceneId::Flashcards:
             return Flashcards::createScene();
         case SceneId::Spelling:
-            return PlaceholderScene::createScene(id);
+            return Spelling::createScene();
         case SceneId::Puzzles:
-            return PlaceholderScene::createScene(id);
+            return Puzzles::createScene();
         case SceneId::Jumping:
             return Jumping::createScene();
         case SceneId::Reward:
