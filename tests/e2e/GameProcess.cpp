@@ -1,6 +1,7 @@
 #include "GameProcess.h"
 
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@ GameProcess::GameProcess(const LaunchOptions& options) {
                                      eventsFile_.string()};
     args.insert(args.end(), options.extraArguments.begin(), options.extraArguments.end());
 
+    std::string stderrFile = options.stderrFile.string();
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid_ = ::fork();
@@ -35,6 +37,10 @@ GameProcess::GameProcess(const LaunchOptions& options) {
     if (pid_ == 0) {
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
+        if (!stderrFile.empty()) {
+            int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (err >= 0) ::dup2(err, 2);
+        }
         ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -70,6 +76,11 @@ nlohmann::json GameProcess::send(const std::string& line) {
         if (end != std::string::npos) {
             std::string answer = pending_.substr(0, end);
             pending_.erase(0, end + 1);
+            // The game's own log lines ("TAG : 3") share standard output with the answers.
+            if (answer.empty() || answer[0] != '{') {
+                logLines_.push_back(answer);
+                continue;
+            }
             auto parsed = nlohmann::json::parse(answer, nullptr, false);
             if (parsed.is_discarded()) throw std::runtime_error("not JSON: " + answer);
             return parsed;
@@ -96,6 +107,7 @@ int GameProcess::quit() {
 }
 
 void GameProcess::kill() {
+    if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;

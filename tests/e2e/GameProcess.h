@@ -16,6 +16,7 @@ struct LaunchOptions {
     uint32_t seed = 7;
     std::string screen = "1920x1080";
     std::vector<std::string> extraArguments;
+    std::filesystem::path stderrFile;  // where the warnings go; the test's own stderr when empty
 };
 
 class GameProcess {
@@ -38,6 +39,10 @@ public:
     // SIGKILL, as a power loss would end it.
     void kill();
 
+    // The game's log lines read so far between the answers.
+    const std::vector<std::string>& logLines() const { return logLines_; }
+    bool running() const { return pid_ > 0; }
+
     // Every event line written so far.
     std::vector<nlohmann::json> events() const;
     const std::filesystem::path& eventsFile() const { return eventsFile_; }
@@ -47,6 +52,7 @@ private:
     int toChild_ = -1;
     int fromChild_ = -1;
     std::string pending_;
+    std::vector<std::string> logLines_;
     std::filesystem::path eventsFile_;
 };
 
