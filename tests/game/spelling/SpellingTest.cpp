@@ -419,3 +419,25 @@ TEST_F(SpellingTest, JourneyWordOutsideTheTableWarnsAndSpellsTheFirstWord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpellingTest, ReplacedSceneFreesEveryNode) {
+    startScene();
+    frame();
+    int before = engine::Node::liveCount();
+    startSpelling(61);
+    EXPECT_FALSE(settings().getBool(keys::kHideGround));
+    waitForTile();
+    dragTileTo(frontSlot()->position());
+    waitForTile();
+    // Replaced in the middle of a drag: the finger lifts on the next scene.
+    touch(TouchPhase::Began, kTileHome);
+    director->replaceScene(engine::Scene::create());
+    frames(2);
+    touch(TouchPhase::Ended, kTileHome);
+    frames(2);
+    EXPECT_EQ(engine::Node::liveCount(), before);
+}
+
+}  // namespace

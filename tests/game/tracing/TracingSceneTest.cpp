@@ -379,10 +379,16 @@ TEST_P(TracingHandOverTest, MoveAndRestartRunOnTheModesTimes) {
     }
 }
 
+std::string modeName(const ::testing::TestParamInfo<HandOver>& param) {
+    const char* names[] = {"World", "Practice", "Expert"};
+    return names[int(param.param.mode)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TracingHandOverTest,
                          ::testing::Values(HandOver{Mode::World, 4.4, 7.4},
                                            HandOver{Mode::Practice, 4.4, 4.4},
-                                           HandOver{Mode::Expert, 2.0, 7.2}));
+                                           HandOver{Mode::Expert, 2.0, 7.2}),
+                         modeName);
 
 TEST_F(TracingSceneTest, PracticeArrowsChangeTheLetterAndHideAtTheEnds) {
     struct Case {
