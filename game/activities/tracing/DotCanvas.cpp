@@ -45,7 +45,8 @@ void DotCanvas::setUp(engine::Rect area, float resolution, engine::Texture* reus
     } else {
         engine::Size pixels = pixelSizeFor(area, resolution);
         texture_ = engine::makeRef<engine::Texture>(int(pixels.width), int(pixels.height), true);
-        renderer.beginRenderTexture(texture_.get(), true, {0, 0, 0, 0});
+        engine::Size points{area.size.width * resolution, area.size.height * resolution};
+        renderer.beginRenderTexture(texture_.get(), points, true, {0, 0, 0, 0});
         renderer.endRenderTexture();
         texture_->touch();
     }
@@ -80,7 +81,7 @@ void DotCanvas::bake() {
     if (pending_->shapes().empty()) return;
     engine::Renderer& renderer = engine::Director::instance().renderer();
     if (renderer.drawsAnything()) {
-        renderer.beginRenderTexture(texture_.get(), false, {});
+        renderer.beginRenderTexture(texture_.get(), picture_->contentSize(), false, {});
         pending_->visit(renderer, engine::Affine::identity());
         renderer.endRenderTexture();
         texture_->touch();
