@@ -20,7 +20,7 @@ struct LaunchOptions {
 };
 
 class GameProcess {
-public:
+  public:
     explicit GameProcess(const LaunchOptions& options);
     ~GameProcess();  // quits if still running, then reaps the child
     GameProcess(const GameProcess&) = delete;
@@ -29,6 +29,8 @@ public:
     // Sends one command and returns its answer; throws when the process died or answered
     // something that is not JSON.
     nlohmann::json send(const std::string& line);
+    // Sends one command and does not wait for its answer (to kill the game in the middle of it).
+    void post(const std::string& line);
     std::string scene() { return send("scene").value("scene", ""); }
     nlohmann::json dump() { return send("dump"); }
     // Waits S virtual seconds.
@@ -47,7 +49,7 @@ public:
     std::vector<nlohmann::json> events() const;
     const std::filesystem::path& eventsFile() const { return eventsFile_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     int toChild_ = -1;
     int fromChild_ = -1;
