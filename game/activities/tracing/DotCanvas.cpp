@@ -45,8 +45,9 @@ void DotCanvas::setUp(engine::Rect area, float resolution, engine::Texture* reus
     } else {
         engine::Size pixels = pixelSizeFor(area, resolution);
         texture_ = engine::makeRef<engine::Texture>(int(pixels.width), int(pixels.height), true);
-        engine::Size points{area.size.width * resolution, area.size.height * resolution};
-        renderer.beginRenderTexture(texture_.get(), points, true, {0, 0, 0, 0});
+        renderer.beginRenderTexture(texture_.get(),
+                                    {area.size.width * resolution, area.size.height * resolution},
+                                    true, {0, 0, 0, 0});
         renderer.endRenderTexture();
         texture_->touch();
     }

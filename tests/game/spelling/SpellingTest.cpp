@@ -298,7 +298,11 @@ TEST_F(SpellingTest, WorldModeAddsTwoOnceAndHandsOverToTracing) {
     // The new scene runs from the frame after restart.
     EXPECT_NEAR(director->time() - lastDrop, 15.4 + 1.0 / 60, kTolerance);
     EXPECT_EQ(settings().getInt(keys::kCurrentProgress), 4);
-    EXPECT_TRUE(settings().getBool(keys::kSkipProgress));
+    // Spelling asked for a full bar; tracing's progress bar read the flag and cleared it.
+    std::vector<bool> skips = boolWrites(keys::kSkipProgress);
+    ASSERT_GE(skips.size(), 2u);
+    EXPECT_TRUE(skips[skips.size() - 2]);
+    EXPECT_FALSE(skips.back());
     EXPECT_NEAR(settings().getFloat(keys::kCharacterPosition), 320, 0.01);
     EXPECT_NEAR(settings().getFloat(keys::kBackgroundPosition), 80 - 320, 0.01);
     EXPECT_EQ(settings().getInt(keys::kLastOne), before) << "world mode draws no word";
