@@ -57,6 +57,7 @@ bool Bot::tapButton(const std::string& picture) {
 
 // Tiles in the hub's row may stand off screen: a slow swipe brings them closer.
 bool Bot::scrollIntoView(const SceneView& view, const json& node) {
+    if (node.value("type", "") != "Button" || view.scene() != "MainMenu2") return false;
     const SceneView::Area& screen = view.visible();
     double x = SceneView::box(node).centreX();
     constexpr double kEdge = 50;

@@ -2,6 +2,9 @@
 // crash, and the scene graph returns to the same size between scenes however long it runs.
 // LP_MONKEY_SECONDS sets the virtual time (ten minutes here; `make soak` plays two hours).
 // The samples go to <build>/reliability/monkey-<seed>.csv, one line a visit, for the curve.
+// Two things grow on purpose and are sampled apart: the pictures the texture cache has decoded
+// (it keeps every picture once loaded) and the trace record (it keeps every painted dot until
+// the tracing mode menu empties it).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,8 @@
 #include <map>
 
 #include "Monkey.h"
+#include "engine/assets/TextureCache.h"
+#include "game/activities/tracing/Tracing.h"
 #include "ProcessMemory.h"
 #include "SceneTour.h"
 #include "engine/core/TypeName.h"
@@ -38,7 +43,16 @@ struct Sample {
     int peakNodes;      // the most alive during the visit
     size_t resident;
     size_t heap;
+    size_t pixels;       // decoded pictures held by the texture cache
+    size_t tracePoints;  // dots in the trace record
 };
+
+size_t tracePoints() {
+    size_t points = 0;
+    for (const auto& letter : Tracing::boardPoints)
+        points += letter.size();
+    return points;
+}
 
 // Per scene class: the nodes alive at its first frame, lowest and highest over its openings.
 struct EntryRange {
@@ -93,7 +107,8 @@ TEST_F(MonkeyTest, EveryScenePlaysForLongWithoutGrowing) {
         monkey.play(kSecondsPerVisit);
         int after = settle();
         samples.push_back({visit, navigation::sceneName(target), director->time(), after, peak_,
-                           reliability::residentBytes(), reliability::heapBytes()});
+                           reliability::residentBytes(), reliability::heapBytes(),
+                           engine::TextureCache::shared().pixelMemory(), tracePoints()});
         ASSERT_EQ(after, baseline) << "nodes left alive after a visit to "
                                    << navigation::sceneName(target) << " at " << director->time();
     }
@@ -101,14 +116,20 @@ TEST_F(MonkeyTest, EveryScenePlaysForLongWithoutGrowing) {
     auto dir = std::filesystem::path(LP_BINARY_DIR) / "reliability";
     std::filesystem::create_directories(dir);
     std::ofstream csv(dir / ("monkey-" + std::to_string(seed) + ".csv"));
-    csv << "visit,scene,virtual_s,baseline_nodes,peak_nodes,rss_kib,heap_kib\n";
+    csv << "visit,scene,virtual_s,baseline_nodes,peak_nodes,rss_kib,heap_kib,pixels_kib,"
+           "trace_points\n";
     for (const Sample& s : samples)
         csv << s.visit << ',' << s.target << ',' << s.time << ',' << s.baselineNodes << ','
-            << s.peakNodes << ',' << s.resident / 1024 << ',' << s.heap / 1024 << '\n';
+            << s.peakNodes << ',' << s.resident / 1024 << ',' << s.heap / 1024 << ','
+            << s.pixels / 1024 << ',' << s.tracePoints << '\n';
+    const Sample& first = samples.front();
+    const Sample& last = samples.back();
     std::printf(
-        "monkey: %.0f virtual s, %zu visits; heap %zu -> %zu KiB, resident %zu -> %zu KiB\n",
-        director->time(), samples.size(), samples.front().heap / 1024, samples.back().heap / 1024,
-        samples.front().resident / 1024, samples.back().resident / 1024);
+        "monkey: %.0f virtual s, %zu visits; heap %zu -> %zu KiB (decoded pictures %zu -> %zu "
+        "KiB, trace record %zu -> %zu dots), resident %zu -> %zu KiB\n",
+        director->time(), samples.size(), first.heap / 1024, last.heap / 1024,
+        first.pixels / 1024, last.pixels / 1024, first.tracePoints, last.tracePoints,
+        first.resident / 1024, last.resident / 1024);
     for (const auto& [name, range] : entries_)
         std::printf("monkey: %-12s opened %4d times, nodes at entry %d..%d\n", name.c_str(),
                     range.openings, range.lowest, range.highest);
