@@ -179,13 +179,21 @@ TEST_P(DurabilityTest, KilledJourneysKeepEverythingCommittedAndStartAgain) {
             EXPECT_TRUE(cause) << "a flush at " << t << " s follows none of its writes";
             ++flushes;
         }
+        // And each of those writes is flushed in its own frame (unless the kill ended that frame).
+        for (const auto& write : writes) {
+            if (!isFlushedKey(write.key) || write.t >= lastAnswer) continue;
+            bool flushed = false;
+            for (const auto& event : events)
+                flushed |= event.value("event", "") == "flush" && event.value("t", -1.0) == write.t;
+            EXPECT_TRUE(flushed) << write.key << " written at " << write.t << " s was not flushed";
+        }
 
         // The game starts again on that store, without a word about it, and shows the same.
         e2e::GameProcess again({dir, 5, "1920x1080", {}, dir / "stderr-again.txt"});
         ASSERT_TRUE(again.send("frames 3").value("ok", false));
         EXPECT_FALSE(again.scene().empty());
         for (const auto& [key, value] : after) {
-            if (!isProgressKey(key)) continue;
+            if (!isFlushedKey(key)) continue;
             json got = again.send("get " + key);
             EXPECT_EQ(got.value("type", ""), value.type) << key;
             EXPECT_EQ(got.at("value").is_boolean() ? double(got.at("value").get<bool>())
