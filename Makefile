@@ -63,7 +63,7 @@ contact-sheet: configure
 # FUZZ_SECONDS each, all four at once (one core each); corpora and findings land in build-fuzz/.
 FUZZ         := build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := skeleton_json atlas particle_plist automation_command
+FUZZ_TARGETS := skeleton_json atlas particle_plist automation_command settings_database
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_BUILD_FUZZ=ON \
 	  -DLP_SANITIZE=ON -DLP_BUILD_TESTS=OFF -DLP_BUILD_BENCH=OFF -DLP_BUILD_ASSETGEN=OFF -DLP_BUILD_DESKTOP=OFF > /dev/null
