@@ -59,8 +59,9 @@ bench: assets
 contact-sheet: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target contact-sheet
 
-# libFuzzer runs (clang, with ASan+UBSan) of the file loaders and the automation parser,
-# FUZZ_SECONDS each, all four at once (one core each); corpora and findings land in build-fuzz/.
+# libFuzzer runs (clang, with ASan+UBSan) of the file loaders, the settings database and the
+# automation parser, FUZZ_SECONDS each, all five at once (one core each); corpora and findings
+# land in build-fuzz/.
 FUZZ         := build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := skeleton_json atlas particle_plist automation_command settings_database
