@@ -84,7 +84,7 @@ class DamagedAssets {
 
   private:
     // A file is named by its path under the root or by its own name ("res/pop.mp3", or
-    // "pop.mp3" as the game asks for some), never as part of a longer name ("2pop.mp3").
+    // "pop.mp3" as the game asks for some), never inside a longer name ("2pop.mp3").
     static bool names(const std::string& line, const std::string& file) {
         std::string base = std::filesystem::path(file).filename().string();
         auto nameChar = [](char c) { return std::isalnum((unsigned char)c) || c == '_'; };
