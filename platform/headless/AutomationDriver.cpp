@@ -26,6 +26,7 @@ AutomationDriver::AutomationDriver(engine::Director& director, float frameTime)
 
 void AutomationDriver::frame() {
     director_.step(frameTime_);
+    if (frameHook_) frameHook_();
 }
 
 std::string AutomationDriver::answerTime() const {

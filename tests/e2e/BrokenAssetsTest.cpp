@@ -34,16 +34,6 @@ std::filesystem::path assetRoot() {
     return dir && *dir ? dir : LP_ASSET_DIR;
 }
 
-// The bots' channel to the real process.
-class ProcessChannel : public bots::Channel {
-  public:
-    explicit ProcessChannel(e2e::GameProcess& game) : game_(game) {}
-    json send(const std::string& line) override { return game_.send(line); }
-
-  private:
-    e2e::GameProcess& game_;
-};
-
 std::string list(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names)
@@ -63,10 +53,10 @@ TEST_P(BrokenAssetsTest, JourneyAndEveryActivityPlayWithOneWarningPerFile) {
 
     e2e::GameProcess game({dir / "data", uint32_t(seed), "1920x1080",
                            {"--assets", assets.root().string()}, dir / "stderr.txt"});
-    ProcessChannel channel(game);
+    e2e::PipeChannel channel(game);
     bots::Bot bot(channel);
     std::string trail;
-    bot.watchScenes([&](const std::string& scene) { trail += " " + scene; });
+    bot.watchScenes([&](const bots::SceneView& view) { trail += " " + view.scene(); });
 
     int world = 1 + seed % 3;
     ASSERT_TRUE(bot.openMap(world)) << trail;

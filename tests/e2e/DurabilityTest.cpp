@@ -103,7 +103,7 @@ class DurabilityTest : public ::testing::TestWithParam<int> {
     // Plays journeys from the launch until the kill.
     static void playUntilKilled(KillingChannel& channel, std::mt19937& random, std::string& trail) {
         bots::Bot bot(channel);
-        bot.watchScenes([&](const std::string& scene) { trail += " " + scene; });
+        bot.watchScenes([&](const bots::SceneView& view) { trail += " " + view.scene(); });
         int world = 1 + int(random() % 3);
         if (random() % 3 == 0 && bot.goToHub()) {
             // The music switch is one of the three writes that are flushed.

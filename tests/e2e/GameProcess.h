@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+
+#include "platform/headless/bots/Bots.h"
 #include <string>
 #include <vector>
 
@@ -41,7 +43,7 @@ class GameProcess {
     // SIGKILL, as a power loss would end it.
     void kill();
 
-    // The game's log lines read so far between the answers.
+    // The game's own log lines read so far (standard output lines that are not answers).
     const std::vector<std::string>& logLines() const { return logLines_; }
     bool running() const { return pid_ > 0; }
 
@@ -56,6 +58,16 @@ class GameProcess {
     std::string pending_;
     std::vector<std::string> logLines_;
     std::filesystem::path eventsFile_;
+};
+
+// The bots' channel to a running process.
+class PipeChannel : public bots::Channel {
+public:
+    explicit PipeChannel(GameProcess& game) : game_(game) {}
+    nlohmann::json send(const std::string& line) override { return game_.send(line); }
+
+private:
+    GameProcess& game_;
 };
 
 // The nodes of a dump with the given type (engine or game class name).

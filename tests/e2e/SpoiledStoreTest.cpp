@@ -21,16 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The bots' channel to the real process.
-class ProcessChannel : public bots::Channel {
-  public:
-    explicit ProcessChannel(e2e::GameProcess& game) : game_(game) {}
-    json send(const std::string& line) override { return game_.send(line); }
-
-  private:
-    e2e::GameProcess& game_;
-};
-
 // Another program's connection to the database, holding a lock while it lives.
 class OtherProgram {
   public:
@@ -146,7 +136,7 @@ TEST_P(SpoiledStoreTest, GameStartsWarnsOncePlaysAndKeepsWhatItCan) {
     {
         std::unique_ptr<OtherProgram> other = c.spoil(file);
         e2e::GameProcess game({dir, 7, "1920x1080", {}, dir / "stderr.txt"});
-        ProcessChannel channel(game);
+        e2e::PipeChannel channel(game);
         bots::Bot bot(channel);
         ASSERT_TRUE(bot.openMap(1));
         EXPECT_EQ(bot.scene(), "Level");

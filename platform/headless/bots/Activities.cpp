@@ -12,8 +12,11 @@ using nlohmann::json;
 
 namespace {
 
-// How long a bot looks away when there is nothing to do yet.
-constexpr double kGlance = 0.25;
+// How long a bot looks away when there is nothing to do yet, and how long at most it waits
+// in a scene it has nothing to do in before it looks again.
+constexpr double kGlance = 0.5;
+constexpr double kIdleWait = 2.0;
+constexpr double kBusyWait = 1.0;
 
 bool isGrey(const json& node) {
     const json& c = node.at("color");
@@ -27,7 +30,10 @@ double scaleOf(const json& node) {
 }  // namespace
 
 void Bot::playOnce() {
-    SceneView view = look();
+    act(look());
+}
+
+void Bot::act(const SceneView& view) {
     const std::string& name = view.scene();
     if (name == "Jumping")
         playJumping(view);
@@ -40,15 +46,29 @@ void Bot::playOnce() {
     else if (name == "Reward")
         playReward(view);
     else
+        waitForNextScene(name, kIdleWait);
+}
+
+// Nothing to do here: ask only for the scene's name (a dump costs far more) until it changes.
+void Bot::waitForNextScene(const std::string& name, double atMost) {
+    for (double waited = 0; waited < atMost; waited += kGlance) {
         wait(kGlance);
+        if (send("scene").value("scene", "") != name) return;
+    }
+}
+
+// Waiting for the scene to get ready or to end: a glance at its name, a dump only every second.
+void Bot::idle(const SceneView& view) {
+    waitForNextScene(view.scene(), kBusyWait);
 }
 
 std::string Bot::playScene(double timeout) {
-    long start = look().sceneId();
+    SceneView view = look();
+    long start = view.sceneId();
     double end = time_ + timeout;
     while (time_ < end) {
-        playOnce();
-        SceneView view = look();
+        act(view);
+        view = look();
         if (view.sceneId() != start) return view.scene();
     }
     return "";
@@ -56,27 +76,29 @@ std::string Bot::playScene(double timeout) {
 
 bool Bot::playUntil(const std::string& scene, double timeout) {
     double end = time_ + timeout;
-    while (time_ < end) {
-        if (look().scene() == scene) return true;
-        playOnce();
+    SceneView view = look();
+    while (view.scene() != scene && time_ < end) {
+        act(view);
+        view = look();
     }
-    return look().scene() == scene;
+    return view.scene() == scene;
 }
 
 // The ground in front of the cat, whenever the cat stands still and a letter is still ahead.
 void Bot::playJumping(const SceneView& view) {
     auto cats = view.ofType("Cat");
-    if (cats.empty()) return wait(kGlance);
+    if (cats.empty()) return idle(view);
     const json& cat = *cats.front();
     double catX = SceneView::anchor(cat).x;
     bool letterAhead = false;
     for (const char* row : {"res/grobo_", "res/l_grobo_"})
         for (const json* letter : view.withTexture(row, true))
             letterAhead |= SceneView::anchor(*letter).x > catX + 1;
-    if (!letterAhead || SceneView::actions(cat) > 0) return wait(kGlance);
+    if (!letterAhead || SceneView::actions(cat) > 0) return idle(view);
     const SceneView::Area& screen = view.visible();
     tap(screen.x + 200, screen.y + 110);
-    wait(kGlance);
+    // A jump lasts a second.
+    wait(1.0);
 }
 
 // The tile onto the leftmost grey slot, once both have grown in.
@@ -94,7 +116,7 @@ void Bot::playSpelling(const SceneView& view) {
             continue;
         if (!slot || SceneView::anchor(*node).x < SceneView::anchor(*slot).x) slot = node;
     }
-    if (!tile || !slot) return wait(kGlance);
+    if (!tile || !slot) return idle(view);
     SceneView::Area from = SceneView::box(*tile), to = SceneView::box(*slot);
     drag(from.centreX(), from.centreY(), to.centreX(), to.centreY(), 0.6);
     ++moves_;
@@ -122,14 +144,22 @@ void Bot::playTracing(const SceneView& view) {
         }
     }
     if (target == circles.size() || circles[target]->value("opacity", 0) < 255)
-        return wait(kGlance);
+        return idle(view);
     constexpr int kStrokeStart = 99;
+    auto centre = [&](size_t i) {
+        SceneView::Area b = SceneView::box(*circles[i]);
+        return SceneView::Point{b.centreX(), b.centreY()};
+    };
     std::vector<SceneView::Point> path;
+    // In the middle of a stroke the finger goes on from the circle reached last.
+    bool midStroke = target > 0 && circles[target]->value("tag", 0) != kStrokeStart;
+    if (midStroke) path.push_back(centre(target - 1));
     for (size_t i = target; i < circles.size(); ++i) {
         if (i > target && circles[i]->value("tag", 0) == kStrokeStart) break;
-        SceneView::Area b = SceneView::box(*circles[i]);
-        path.push_back({b.centreX(), b.centreY()});
+        path.push_back(centre(i));
     }
+    // A stroke of one circle is a dot: a little wiggle on it.
+    if (path.size() == 1) path.push_back({path.front().x + 2, path.front().y});
     trace(path);
     ++moves_;
     wait(kGlance);
@@ -144,7 +174,7 @@ void Bot::playPuzzles(const SceneView& view) {
     auto frames = view.withTexture("res/o_puzzle_frame.png");
     if (frames.empty() || SceneView::actions(*frames.front()) > 0 ||
         std::abs(scaleOf(*frames.front()) - 1) > 0.01)
-        return wait(kGlance);
+        return idle(view);
     SceneView::Area card = SceneView::box(*frames.front());
     for (const json* piece : view.ofType("PuzzlePiece")) {
         int number = piece->value("tag", 0);
@@ -166,11 +196,11 @@ void Bot::playReward(const SceneView& view) {
     auto stickers = view.withTexture("res/sticker_", true);
     constexpr size_t kChoices = 5;
     if (boards.empty() || SceneView::actions(*boards.front()) > 0 || stickers.size() < kChoices)
-        return wait(kGlance);
+        return idle(view);
     // The choices are added after the stickers already on the board.
     std::vector<const json*> choices(stickers.end() - kChoices, stickers.end());
     for (const json* choice : choices)
-        if (SceneView::actions(*choice) > 0 || scaleOf(*choice) < 0.99) return wait(kGlance);
+        if (SceneView::actions(*choice) > 0 || scaleOf(*choice) < 0.99) return idle(view);
     const json& sticker = *choices[size_t(moves_) % kChoices];
     SceneView::Area board = SceneView::box(*boards.front()), from = SceneView::box(sticker);
     // A different place each time, well inside the board's margins.

@@ -1,5 +1,6 @@
 // The protocol side of the bots: the channel, the view of a dump, touches and settings.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -79,21 +80,30 @@ std::string Bot::scene() {
 
 SceneView Bot::look() {
     SceneView view(send("dump"));
+    seenName_ = view.scene();
     if (view.sceneId() != seenScene_) {
         seenScene_ = view.sceneId();
-        if (watcher_) watcher_(view.scene());
+        if (watcher_) watcher_(view);
     }
     return view;
 }
 
-void Bot::watchScenes(std::function<void(const std::string&)> watcher) {
+void Bot::watchScenes(std::function<void(const SceneView&)> watcher) {
     watcher_ = std::move(watcher);
 }
 
 void Bot::wait(double seconds) {
-    char line[64];
-    std::snprintf(line, sizeof line, "wait %.3f", seconds);
-    send(line);
+    if (!everyFrame_) {
+        char line[64];
+        std::snprintf(line, sizeof line, "wait %.3f", seconds);
+        send(line);
+        return;
+    }
+    int frames = std::max(1, int(std::lround(seconds * 60)));
+    for (int i = 0; i < frames; ++i) {
+        send("frames 1");
+        if (send("scene").value("scene", "") != seenName_) look();
+    }
 }
 
 std::optional<json> Bot::setting(const std::string& key) {

@@ -5,7 +5,7 @@
 //   bots::DriverChannel channel(driver);       // in-process, over headless::AutomationDriver
 //   bots::Bot bot(channel);                    // or any Channel, e.g. a pipe to a child process
 //   bot.openMap(2);                            // from the splash, title, hub or a map
-//   bot.watchScenes([](const std::string& scene) { ... });  // each scene as it starts
+//   bot.watchScenes([](const bots::SceneView& view) { ... });  // each scene as it starts
 //   bot.playJourney(2);                        // C: jumping ... diploma, then the map again
 //
 // What each scene's bot does:
@@ -95,8 +95,11 @@ class Bot {
     std::string scene();
     // A dump of the running scene. A scene seen for the first time is reported to the watcher.
     SceneView look();
-    // Called with the class name of every scene the bot sees start (each new scene once).
-    void watchScenes(std::function<void(const std::string&)> watcher);
+    // Called with the first dump of every scene the bot sees start (each new scene once).
+    void watchScenes(std::function<void(const SceneView&)> watcher);
+    // When on, the bot's waits run frame by frame and ask for the scene after each, so the
+    // watcher sees a new scene in its very first frame (slower; off by default).
+    void watchEveryFrame(bool on) { everyFrame_ = on; }
     void wait(double seconds);
     double time() const { return time_; }  // virtual time of the last answer
     std::optional<nlohmann::json> setting(const std::string& key);  // nothing when absent
@@ -140,6 +143,9 @@ class Bot {
     bool playJourney(int position, double timeout = 600);
 
   private:
+    void act(const SceneView& view);
+    void waitForNextScene(const std::string& name, double atMost);
+    void idle(const SceneView& view);
     void playJumping(const SceneView& view);
     void playSpelling(const SceneView& view);
     void playTracing(const SceneView& view);
@@ -155,7 +161,9 @@ class Bot {
     double time_ = 0;
     int moves_ = 0;
     long seenScene_ = -1;
-    std::function<void(const std::string&)> watcher_;
+    std::string seenName_;
+    bool everyFrame_ = false;
+    std::function<void(const SceneView&)> watcher_;
 };
 
 // Plays one whole journey from wherever the game is: the hub, the map of world 1, its

@@ -161,11 +161,10 @@ bool Bot::playJourney(int position, double timeout) {
     static const std::set<std::string> kRoad = {"Jumping", "Spelling", "Tracing",
                                                 "Puzzles", "Diploma",  "Level"};
     double end = time_ + timeout;
-    while (time_ < end) {
-        std::string name = look().scene();
-        if (name == "Level") return true;
-        if (!kRoad.count(name)) return false;
-        playOnce();
+    for (SceneView view = look(); time_ < end; view = look()) {
+        if (view.scene() == "Level") return true;
+        if (!kRoad.count(view.scene())) return false;
+        act(view);
     }
     return false;
 }
@@ -174,9 +173,9 @@ bool Bot::playJourney(int position, double timeout) {
 
 int playDemo(Channel& channel, const std::function<void(const std::string&)>& print) {
     Bot bot(channel);
-    bot.watchScenes([&](const std::string& scene) {
+    bot.watchScenes([&](const SceneView& view) {
         char line[96];
-        std::snprintf(line, sizeof line, "%7.1f s  %s", bot.time(), scene.c_str());
+        std::snprintf(line, sizeof line, "%7.1f s  %s", bot.time(), view.scene().c_str());
         print(line);
     });
     if (!bot.openMap(1)) {
