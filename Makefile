@@ -32,11 +32,11 @@ test: assets
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # The long runs, in the sanitizer build: two hours of the monkey over every scene, a hundred
-# killed journeys and twenty damaged installs, SOAK_JOBS at a time; the monkey's samples and
+# killed journeys and fifty damaged installs, SOAK_JOBS at a time; the monkey's samples and
 # the logs land in build-asan/reliability/.
 SOAK_MONKEY_SECONDS ?= 7200
 SOAK_KILLS          ?= 100
-SOAK_BROKEN_ASSETS  ?= 20
+SOAK_BROKEN_ASSETS  ?= 50
 SOAK_JOBS           ?= 4
 soak: test
 	@mkdir -p $(ASAN)/reliability

@@ -22,11 +22,11 @@ using nlohmann::json;
 
 constexpr double kSecondsPerActivity = 8;
 
-// One in the tests; LP_BROKEN_ASSET_RUNS asks for more.
+// Three in the tests; LP_BROKEN_ASSET_RUNS asks for more.
 int instances() {
     const char* text = std::getenv("LP_BROKEN_ASSET_RUNS");
     int runs = text ? std::atoi(text) : 0;
-    return runs > 0 ? runs : 1;
+    return runs > 0 ? runs : 3;
 }
 
 std::filesystem::path assetRoot() {
