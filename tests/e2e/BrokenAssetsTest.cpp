@@ -1,6 +1,6 @@
 // A damaged install: a tenth of the asset files gone or cut short. The real process still
 // plays: the bots finish a journey and start every free-play activity, the game ends cleanly,
-// and the engine says one line about each damaged file it met, never about a sound one.
+// and the engine says one line about each damaged file it met, never about an intact one.
 // Pictures here are only cut short, never gone, so that every button keeps its place (a
 // button without its picture cannot be pressed; the game tests play every scene with pictures
 // gone too).

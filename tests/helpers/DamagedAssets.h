@@ -1,7 +1,8 @@
 #pragma once
 // A copy of the generated assets as a damaged install leaves them: a tenth of the files, picked
 // with a seed, deleted or cut short at a random length. And the check of what the engine said
-// about them: each warning names a damaged file, and no file is warned about twice.
+// about them: each warning names a damaged file (never an intact one), and no file is warned
+// about twice.
 //
 // A picture that is gone is an empty 0 x 0 sprite, so a button drawn with it cannot be
 // pressed: a child (or a bot) finds that road closed. Where the road must stay open, pictures

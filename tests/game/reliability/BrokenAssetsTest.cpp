@@ -2,7 +2,7 @@
 // too (a button whose picture is gone is an empty 0 x 0 node that no finger can press). Each
 // scene opens, plays a while under the monkey's fingers, indexes nothing out of range (the
 // sanitizers watch) and frees all its nodes when it is replaced; the engine warns once about
-// each damaged file it meets and never about a sound one.
+// each damaged file it meets and never about an intact one.
 
 #include <gtest/gtest.h>
 
