@@ -60,21 +60,20 @@ contact-sheet: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target contact-sheet
 
 # libFuzzer runs (clang, with ASan+UBSan) of the file loaders, the settings database and the
-# automation parser, FUZZ_SECONDS each, all five at once (one core each); corpora and findings
-# land in build-fuzz/.
+# automation parser, FUZZ_SECONDS each, FUZZ_JOBS at a time (one core each); corpora and
+# findings land in build-fuzz/.
 FUZZ         := build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := skeleton_json atlas particle_plist automation_command settings_database
+FUZZ_JOBS    ?= 4
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_BUILD_FUZZ=ON \
 	  -DLP_SANITIZE=ON -DLP_BUILD_TESTS=OFF -DLP_BUILD_BENCH=OFF -DLP_BUILD_ASSETGEN=OFF -DLP_BUILD_DESKTOP=OFF > /dev/null
 	@cmake --build $(FUZZ) -j $(JOBS)
-	@cd $(FUZZ) && pids=; for target in $(FUZZ_TARGETS); do \
-	  mkdir -p corpus/$$target findings/$$target && \
-	  ./tests/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 \
-	    -artifact_prefix=findings/$$target/ corpus/$$target $(CURDIR)/tests/fuzz/corpus/$$target \
-	    > $$target.log 2>&1 & pids="$$pids $$!"; \
-	done; status=0; for pid in $$pids; do wait $$pid || status=1; done; \
+	@cd $(FUZZ) && printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(FUZZ_JOBS) -I{} sh -c \
+	  'mkdir -p corpus/{} findings/{} && ./tests/fuzz/{}_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	    -max_len=65536 -print_final_stats=1 -artifact_prefix=findings/{}/ \
+	    corpus/{} $(CURDIR)/tests/fuzz/corpus/{} > {}.log 2>&1'; status=$$?; \
 	for target in $(FUZZ_TARGETS); do \
 	  echo "$$target: $$(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' $$target.log | cut -d' ' -f2) runs," \
 	    "corpus $$(ls corpus/$$target | wc -l) files, findings $$(ls findings/$$target | wc -l) (log: $(FUZZ)/$$target.log)"; \
