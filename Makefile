@@ -42,7 +42,8 @@ soak: test
 	@mkdir -p $(ASAN)/reliability
 	@cd $(ASAN) && LP_MONKEY_SECONDS=$(SOAK_MONKEY_SECONDS) ./tests/game/game_tests --gtest_filter='MonkeyTest.*'
 	@cd $(ASAN) && LP_DURABILITY_RUNS=$(SOAK_KILLS) ctest -R 'DurabilityTest' -j $(SOAK_JOBS) \
-	  --timeout 3600 --output-on-failure
+	  --timeout 3600 -V > reliability/kills.log 2>&1; status=$$?; \
+	grep -h -E 'durability [0-9]+: |tests passed' reliability/kills.log; exit $$status
 	@cd $(ASAN) && pids=; for shard in $$(seq 0 $$(($(SOAK_JOBS) - 1))); do \
 	  LP_BROKEN_ASSET_RUNS=$(SOAK_BROKEN_ASSETS) GTEST_TOTAL_SHARDS=$(SOAK_JOBS) GTEST_SHARD_INDEX=$$shard \
 	    ./tests/e2e/e2e_tests --gtest_filter='Tenths/BrokenAssetsTest.*' \
