@@ -78,13 +78,7 @@ std::optional<std::string> AutomationDriver::run(const Command& command) {
             return answerTime();
         }
         case Kind::Set: {
-            engine::Settings& settings = director_.settings();
-            if (auto* flag = std::get_if<bool>(&command.value))
-                settings.setBool(command.key, *flag);
-            else if (auto* whole = std::get_if<int>(&command.value))
-                settings.setInt(command.key, *whole);
-            else
-                settings.setFloat(command.key, std::get<float>(command.value));
+            director_.settings().set(command.key, command.value);
             return answerTime();
         }
         case Kind::Get: {

@@ -113,15 +113,6 @@ std::vector<Case> everyCase() {
     return cases;
 }
 
-void write(engine::Settings& settings, const BadValue& bad) {
-    if (auto* flag = std::get_if<bool>(&bad.value))
-        settings.setBool(bad.key, *flag);
-    else if (auto* whole = std::get_if<int>(&bad.value))
-        settings.setInt(bad.key, *whole);
-    else
-        settings.setFloat(bad.key, std::get<float>(bad.value));
-}
-
 bool sameValue(const engine::Settings::Value& a, const engine::Settings::Value& b) {
     if (a.index() != b.index()) return false;
     if (auto* real = std::get_if<float>(&a)) {
@@ -156,7 +147,7 @@ TEST_P(BadStoredValuesTest, SceneOpensPlaysAndLeavesTheStoreAlone) {
     const BadStore& bad = badStores()[c.store];
     startScene();
     for (const BadValue& value : bad.values)
-        write(settings(), value);
+        settings().set(value.key, value.value);
     frame();
     clearEvents();
 

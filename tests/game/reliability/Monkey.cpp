@@ -85,25 +85,26 @@ void Monkey::dragFrom(engine::Vec2 from, engine::Vec2 to, int moves) {
     frames(1);
 }
 
-bool Monkey::tapSomeButton() {
+engine::Node* Monkey::pickInScene(bool picture) {
     engine::Scene* scene = director_.runningScene();
-    if (!scene) return false;
+    if (!scene) return nullptr;
     std::vector<engine::Node*> buttons, pictures;
     collect(scene, buttons, pictures);
-    if (buttons.empty()) return false;
-    engine::Node* button = buttons[random_() % buttons.size()];
+    std::vector<engine::Node*>& nodes = picture ? pictures : buttons;
+    if (nodes.empty()) return nullptr;
+    return nodes[random_() % nodes.size()];
+}
+
+bool Monkey::tapSomeButton() {
+    engine::Node* button = pickInScene(false);
+    if (!button) return false;
     tapAt(centreInScene(button));
     return true;
 }
 
 bool Monkey::dragSomePicture() {
-    engine::Scene* scene = director_.runningScene();
-    if (!scene) return false;
-    std::vector<engine::Node*> buttons, pictures;
-    collect(scene, buttons, pictures);
-    if (pictures.empty()) return false;
-    engine::Node* picture = pictures[random_() % pictures.size()];
-    if (!shownInScene(picture)) return false;
+    engine::Node* picture = pickInScene(true);
+    if (!picture || !shownInScene(picture)) return false;
     dragFrom(centreInScene(picture), anywhere(), 2 + int(random_() % 60));
     return true;
 }

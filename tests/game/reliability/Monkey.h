@@ -29,6 +29,8 @@ class Monkey {
     void tapAt(engine::Vec2 at);
     void dragFrom(engine::Vec2 from, engine::Vec2 to, int moves);
     engine::Vec2 anywhere();
+    // A button (or a picture) of the running scene, picked at random; null when it has none.
+    engine::Node* pickInScene(bool picture);
     bool tapSomeButton();
     bool dragSomePicture();
     double uniform(double low, double high);
