@@ -31,6 +31,26 @@ test: assets
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# The long runs, in the sanitizer build: two hours of the monkey over every scene, a hundred
+# killed journeys and fifty damaged installs, SOAK_JOBS at a time; the monkey's samples and
+# the logs land in build-asan/reliability/.
+SOAK_MONKEY_SECONDS ?= 7200
+SOAK_KILLS          ?= 100
+SOAK_BROKEN_ASSETS  ?= 50
+SOAK_JOBS           ?= 4
+soak: test
+	@mkdir -p $(ASAN)/reliability
+	@cd $(ASAN) && LP_MONKEY_SECONDS=$(SOAK_MONKEY_SECONDS) ./tests/game/game_tests --gtest_filter='MonkeyTest.*'
+	@cd $(ASAN) && LP_DURABILITY_RUNS=$(SOAK_KILLS) ctest -R 'DurabilityTest' -j $(SOAK_JOBS) \
+	  --timeout 3600 -V > reliability/kills.log 2>&1; status=$$?; \
+	grep -h -E 'durability [0-9]+: |tests passed' reliability/kills.log; exit $$status
+	@cd $(ASAN) && pids=; for shard in $$(seq 0 $$(($(SOAK_JOBS) - 1))); do \
+	  LP_BROKEN_ASSET_RUNS=$(SOAK_BROKEN_ASSETS) GTEST_TOTAL_SHARDS=$(SOAK_JOBS) GTEST_SHARD_INDEX=$$shard \
+	    ./tests/e2e/e2e_tests --gtest_filter='Tenths/BrokenAssetsTest.*' \
+	    > reliability/broken-assets-$$shard.log 2>&1 & pids="$$pids $$!"; \
+	done; status=0; for pid in $$pids; do wait $$pid || status=1; done; \
+	grep -h -E '^\[ +(OK|FAILED) +\] Tenths' reliability/broken-assets-*.log; exit $$status
+
 bench: assets
 	@cmake -S . -B $(RELEASE) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DLP_BUILD_ASSETGEN=OFF \
 	  -DLP_BUILD_TESTS=OFF -DLP_ASSET_DIR=$(CURDIR)/$(BUILD)/assets > /dev/null
@@ -40,18 +60,25 @@ bench: assets
 contact-sheet: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target contact-sheet
 
-# libFuzzer runs of the file loaders (clang), FUZZ_SECONDS each; findings land in build-fuzz/.
+# libFuzzer runs (clang, with ASan+UBSan) of the file loaders, the settings database and the
+# automation parser, FUZZ_SECONDS each, FUZZ_JOBS at a time (one core each); corpora and
+# findings land in build-fuzz/.
 FUZZ         := build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := skeleton_json atlas particle_plist automation_command settings_database
+FUZZ_JOBS    ?= 4
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_BUILD_FUZZ=ON \
-	  -DLP_BUILD_TESTS=OFF -DLP_BUILD_BENCH=OFF -DLP_BUILD_ASSETGEN=OFF -DLP_BUILD_DESKTOP=OFF > /dev/null
+	  -DLP_SANITIZE=ON -DLP_BUILD_TESTS=OFF -DLP_BUILD_BENCH=OFF -DLP_BUILD_ASSETGEN=OFF -DLP_BUILD_DESKTOP=OFF > /dev/null
 	@cmake --build $(FUZZ) -j $(JOBS)
-	@for target in skeleton_json atlas particle_plist; do \
-	  mkdir -p $(FUZZ)/corpus/$$target && \
-	  (cd $(FUZZ) && ./tests/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
-	    corpus/$$target $(CURDIR)/tests/fuzz/corpus/$$target) || exit 1; \
-	done
+	@cd $(FUZZ) && printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(FUZZ_JOBS) -I{} sh -c \
+	  'mkdir -p corpus/{} findings/{} && ./tests/fuzz/{}_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	    -max_len=65536 -print_final_stats=1 -artifact_prefix=findings/{}/ \
+	    corpus/{} $(CURDIR)/tests/fuzz/corpus/{} > {}.log 2>&1'; status=$$?; \
+	for target in $(FUZZ_TARGETS); do \
+	  echo "$$target: $$(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' $$target.log | cut -d' ' -f2) runs," \
+	    "corpus $$(ls corpus/$$target | wc -l) files, findings $$(ls findings/$$target | wc -l) (log: $(FUZZ)/$$target.log)"; \
+	done; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(RELEASE) $(FUZZ)

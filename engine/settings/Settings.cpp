@@ -197,6 +197,15 @@ void Settings::setFloat(const std::string& key, float value) {
     impl_->set(key, value);
 }
 
+void Settings::set(const std::string& key, const Value& value) {
+    if (auto* flag = std::get_if<bool>(&value))
+        setBool(key, *flag);
+    else if (auto* whole = std::get_if<int>(&value))
+        setInt(key, *whole);
+    else
+        setFloat(key, std::get<float>(value));
+}
+
 void Settings::commitFrame() {
     impl_->commit(false);
 }

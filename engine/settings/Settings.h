@@ -36,6 +36,8 @@ public:
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
+    // Writes the value with its own type (automation "set", tools).
+    void set(const std::string& key, const Value& value);
 
     // Commits this frame's writes in one transaction (called by the director after drawing).
     void commitFrame();

@@ -1,5 +1,7 @@
 #include "game/app/Utilities.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "game/app/SettingsKeys.h"
@@ -17,6 +19,14 @@ void Utilities::resetGame() {
     // The column where every scene keeps the cat on screen.
     settings.setFloat(keys::kCharacterPosition, Director::instance().visibleOrigin().x + 80);
     settings.setBool(keys::kInfiniteMode, true);
+}
+
+float Utilities::landscapePosition(const char* key) {
+    constexpr float kReach = 1e6f;
+    float x = Director::instance().settings().getFloat(key);
+    if (std::isfinite(x) && std::fabs(x) <= kReach) return x;
+    bool isCat = std::string(key) == keys::kCharacterPosition;
+    return isCat ? Director::instance().visibleOrigin().x + 80 : 0.0f;
 }
 
 void Utilities::muteButton(engine::MenuItem* button) {

@@ -40,6 +40,11 @@ class Utilities {
     static bool isNotch() { return false; }
     static bool isIpad() { return false; }
 
+    // "background_position" or "character_position" read for use: a value that no walk through
+    // the landscape can reach (not finite, or beyond a million points) reads as resetGame leaves
+    // it.
+    static float landscapePosition(const char* key);
+
     // 1 when "is_caps" is true, else 0: the capitals flag of the formatted keys.
     static int capitalsFlag();
 

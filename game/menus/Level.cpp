@@ -45,10 +45,7 @@ Level* Level::createScene() {
 
 int Level::shownWorld() {
     int world = store().getInt(keys::kCurrentWorld);
-    if (world >= 1 && world <= kWorlds) return world;
-    warnOnce("level-world",
-             stringf("letter map: \"current_world\" holds %i, world 1 is shown", world));
-    return 1;
+    return world >= 1 && world <= kWorlds ? world : 1;
 }
 
 bool Level::isOpen(int world, int capsFlag, int position) {

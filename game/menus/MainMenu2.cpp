@@ -89,10 +89,7 @@ void MainMenu2::addScrollView() {
 
 float MainMenu2::storedScrollX() const {
     float x = Director::instance().settings().getFloat(keys::kPositionMenuX);
-    if (!std::isfinite(x)) {
-        warn("hub: the stored scroll position is not a number, the row starts at its left end");
-        return 0;
-    }
+    if (!std::isfinite(x)) return 0;
     // A hub left while the row bounced back stored a point slightly past an end.
     float leftmost = std::min(0.0f, scrollView_->contentSize().width - kRowWidth);
     return std::clamp(x, leftmost, 0.0f);

@@ -102,7 +102,7 @@ void Diploma::setUp() {
 
     worldLayer_ = engine::Layer::create();
     worldLayer_->setAnchorPoint({0, 0});
-    worldLayer_->setPosition(settings.getFloat(keys::kBackgroundPosition), 0);
+    worldLayer_->setPosition(Utilities::landscapePosition(keys::kBackgroundPosition), 0);
     addChild(worldLayer_, 10);
     background_ = Background::createBackground(worldLayer_);
     addChild(background_, 0);
@@ -110,7 +110,7 @@ void Diploma::setUp() {
     cat_ = Cat::createCat("res/cat.json", "res/cat.atlas", kCatScale);
     cat_->setAnimation(Cat::kSceneTrack, "idle1", true);
     cat_->setPosition(
-        settings.getFloat(keys::kCharacterPosition) + visible_.width / 2 - kCatFromColumn,
+        Utilities::landscapePosition(keys::kCharacterPosition) + visible_.width / 2 - kCatFromColumn,
         origin_.y + kCatHeight);
     cat_->setScale(kCatNodeScale);
     worldLayer_->addChild(cat_);
@@ -131,11 +131,7 @@ void Diploma::countDiploma() {
     engine::Settings& settings = Director::instance().settings();
     letterPosition_ = letterPositionOf(settings.getInt(keys::kWhichLetter));
     std::string key = keys::levelCard(Utilities::capitalsFlag(), letterPosition_);
-    int count = settings.getInt(key);
-    if (count < 0 || count >= kCounts)
-        engine::warn(engine::stringf("Diploma: \"%s\" is %i, outside 0..4; the count starts over",
-                                     key.c_str(), count));
-    int next = nextCount(count);
+    int next = nextCount(settings.getInt(key));
     settings.setInt(key, next);
     // A diploma is earned once: it must survive the app being closed during the ceremony.
     settings.flush();

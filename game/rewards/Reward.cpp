@@ -1,6 +1,7 @@
 #include "game/rewards/Reward.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,12 @@ using engine::Director;
 using engine::Vec2;
 
 namespace {
+
+// A stored place that no drop on the board can have written.
+bool onTheBoard(float x, float y) {
+    constexpr float kReach = 1e6f;
+    return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= kReach && std::fabs(y) <= kReach;
+}
 
 constexpr const char* kStickerSound = "res/sticker.mp3";
 constexpr const char* kApplauseSound = "res/applause.mp3";
@@ -145,21 +152,15 @@ void Reward::addTitle() {
 void Reward::addStoredStickers() {
     engine::Settings& settings = Director::instance().settings();
     storedCount_ = settings.getInt(keys::kNbStickers);
-    if (storedCount_ < 0 || storedCount_ > kMaxStoredStickers) {
-        engine::warn(
-            engine::stringf("Reward: \"nb_stickers\" is %i; the board starts empty", storedCount_));
-        storedCount_ = 0;
-    }
+    // A count or a sticker that no board wrote is left off without a word (a damaged store).
+    if (storedCount_ < 0 || storedCount_ > kMaxStoredStickers) storedCount_ = 0;
     for (int i = 0; i < storedCount_; ++i) {
         int which = settings.getInt(keys::stickerWhich(i));
-        if (which < 1 || which > kStickerPictures) {
-            engine::warn(engine::stringf(
-                "Reward: sticker slot %i holds picture %i; left off the board", i, which));
-            continue;
-        }
+        float x = settings.getFloat(keys::stickerX(i));
+        float y = settings.getFloat(keys::stickerY(i));
+        if (which < 1 || which > kStickerPictures || !onTheBoard(x, y)) continue;
         auto* sticker = engine::Sprite::create(stickerPicture(which));
-        sticker->setPosition(settings.getFloat(keys::stickerX(i)),
-                             settings.getFloat(keys::stickerY(i)) + visible_.height);
+        sticker->setPosition(x, y + visible_.height);
         sticker->runAction(slideDown(visible_.height));
         addChild(sticker, 1);
         stored_.push_back(sticker);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/director/Director.h"
+#include "platform/headless/CommandParser.h"
 
 namespace headless {
 
@@ -25,6 +26,8 @@ class AutomationDriver {
     bool quitRequested() const { return quit_; }
     // Runs lines from `in` until quit or the end of the input; answers go to `out`.
     void run(std::istream& in, std::ostream& out);
+    // Runs one parsed command; nothing for quit.
+    std::optional<std::string> run(const Command& command);
     // Steps one frame of the virtual clock (commands use this).
     void frame();
     // Called after every frame the commands run: the desktop shows it there (the demo).

@@ -14,7 +14,8 @@ EventFile::EventFile(const std::filesystem::path& path, engine::Director& direct
     sink_ = engine::EventLog::shared().addSink([this, &director](const engine::Event& event) {
         nlohmann::json line = {{"t", tidy(director.time())}, {"event", event.type}};
         for (const auto& field : event.fields) line[field.key] = toJson(field.value);
-        out_ << line.dump() << '\n';
+        // A setting's key comes from the caller and need not be UTF-8.
+        out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out_.flush();
     });
 }

@@ -1,5 +1,6 @@
 #include "GameProcess.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,18 +17,14 @@ GameProcess::GameProcess(const LaunchOptions& options) {
     eventsFile_ = options.dataDir / ("events-" + std::to_string(::getpid()) + ".jsonl");
     std::filesystem::remove(eventsFile_);
 
-    std::vector<std::string> args = {LETTERPAWS_EXE,
-                                     "--headless",
-                                     "--data-dir",
-                                     options.dataDir.string(),
-                                     "--seed",
-                                     std::to_string(options.seed),
-                                     "--screen",
-                                     options.screen,
-                                     "--events",
-                                     eventsFile_.string()};
+    std::vector<std::string> args = {LETTERPAWS_EXE, "--headless",
+                                     "--data-dir",   options.dataDir.string(),
+                                     "--seed",       std::to_string(options.seed),
+                                     "--screen",     options.screen,
+                                     "--events",     eventsFile_.string()};
     args.insert(args.end(), options.extraArguments.begin(), options.extraArguments.end());
 
+    std::string stderrFile = options.stderrFile.string();
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid_ = ::fork();
@@ -35,9 +32,14 @@ GameProcess::GameProcess(const LaunchOptions& options) {
     if (pid_ == 0) {
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
+        if (!stderrFile.empty()) {
+            int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (err >= 0) ::dup2(err, 2);
+        }
         ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -57,7 +59,7 @@ GameProcess::~GameProcess() {
     if (fromChild_ >= 0) ::close(fromChild_);
 }
 
-nlohmann::json GameProcess::send(const std::string& line) {
+void GameProcess::post(const std::string& line) {
     if (pid_ <= 0) throw std::runtime_error("the game is not running");
     std::string text = line + "\n";
     for (size_t done = 0; done < text.size();) {
@@ -65,6 +67,10 @@ nlohmann::json GameProcess::send(const std::string& line) {
         if (n <= 0) throw std::runtime_error("the game closed its input");
         done += static_cast<size_t>(n);
     }
+}
+
+nlohmann::json GameProcess::send(const std::string& line) {
+    post(line);
     for (;;) {
         size_t end = pending_.find('\n');
         if (end != std::string::npos) {
@@ -87,7 +93,9 @@ nlohmann::json GameProcess::send(const std::string& line) {
     }
 }
 
-void GameProcess::wait(double seconds) { send("wait " + std::to_string(seconds)); }
+void GameProcess::wait(double seconds) {
+    send("wait " + std::to_string(seconds));
+}
 
 int GameProcess::quit() {
     std::string text = "quit\n";
@@ -101,6 +109,7 @@ int GameProcess::quit() {
 }
 
 void GameProcess::kill() {
+    if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;

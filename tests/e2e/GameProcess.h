@@ -18,10 +18,11 @@ struct LaunchOptions {
     uint32_t seed = 7;
     std::string screen = "1920x1080";
     std::vector<std::string> extraArguments;
+    std::filesystem::path stderrFile;  // where the warnings go; the test's own stderr when empty
 };
 
 class GameProcess {
-public:
+  public:
     explicit GameProcess(const LaunchOptions& options);
     ~GameProcess();  // quits if still running, then reaps the child
     GameProcess(const GameProcess&) = delete;
@@ -30,6 +31,8 @@ public:
     // Sends one command and returns its answer; throws when the process died or answered
     // something that is not JSON.
     nlohmann::json send(const std::string& line);
+    // Sends one command and does not wait for its answer (to kill the game in the middle of it).
+    void post(const std::string& line);
     std::string scene() { return send("scene").value("scene", ""); }
     nlohmann::json dump() { return send("dump"); }
     // Waits S virtual seconds.
@@ -42,12 +45,13 @@ public:
 
     // The game's own log lines read so far (standard output lines that are not answers).
     const std::vector<std::string>& logLines() const { return logLines_; }
+    bool running() const { return pid_ > 0; }
 
     // Every event line written so far.
     std::vector<nlohmann::json> events() const;
     const std::filesystem::path& eventsFile() const { return eventsFile_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     int toChild_ = -1;
     int fromChild_ = -1;

@@ -30,7 +30,8 @@ TEST(Launch, AnswersEveryCommandAndQuitsWithZero) {
     EXPECT_EQ(game.quit(), 0);
 
     bool sawScene = false;
-    for (const auto& event : game.events()) sawScene |= event.value("event", "") == "scene";
+    for (const auto& event : game.events())
+        sawScene |= event.value("event", "") == "scene";
     EXPECT_TRUE(sawScene);
 
     e2e::GameProcess again({dir});

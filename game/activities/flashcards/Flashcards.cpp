@@ -90,10 +90,6 @@ void Flashcards::setUp() {
     addChild(hitArea_);
 
     int world = settings.getInt(keys::kCurrentWorld);
-    if (world < 1 || world > 3)
-        engine::warnOnce(
-            "flashcards:world",
-            engine::stringf("Flashcards: \"current_world\" is %i; showing set 1", world));
     worldOffset_ = worldOffsetFor(world);
     set_ = worldOffset_ / kCards + 1;
     cardIndex_ = 0;

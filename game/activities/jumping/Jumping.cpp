@@ -83,10 +83,7 @@ engine::Color4F opaque(engine::Color c) {
 
 // A value from the store that indexes a table: out of range is a damaged store, not a game.
 int clampedSetting(const char* key, int value, int low, int high) {
-    if (value >= low && value <= high) return value;
-    engine::warnOnce(std::string("jumping:") + key,
-                     engine::stringf("Jumping: \"%s\" is %i, outside %i..%i; using %i", key, value,
-                                     low, high, std::clamp(value, low, high)));
+    (void)key;
     return std::clamp(value, low, high);
 }
 
@@ -136,7 +133,7 @@ void Jumping::setUp() {
 
     worldLayer_ = engine::Layer::create();
     worldLayer_->setAnchorPoint({0, 0});
-    worldLayer_->setPosition(settings.getFloat(keys::kBackgroundPosition), 0);
+    worldLayer_->setPosition(Utilities::landscapePosition(keys::kBackgroundPosition), 0);
     addChild(worldLayer_, 10);
     background_ = Background::createBackground(worldLayer_);
     addChild(background_, 0);
@@ -151,7 +148,7 @@ void Jumping::setUp() {
     for (int i = 0; i < kAlphabetLetters; ++i)
         letters_[size_t(i)] = std::string(1, char((capitals ? 'A' : 'a') + i));
 
-    float catStartX = settings.getFloat(keys::kCharacterPosition);
+    float catStartX = Utilities::landscapePosition(keys::kCharacterPosition);
     cat_ = Cat::createCat("res/cat.json", "res/cat.atlas", kCatScale);
     cat_->setAnimation(Cat::kSceneTrack, "idle1", true);
     cat_->setPosition(catStartX, origin_.y + kCatHeight);

@@ -129,17 +129,16 @@ void Puzzles::setUp() {
 }
 
 void Puzzles::setUpWorld() {
-    engine::Settings& settings = store();
     worldLayer_ = engine::Layer::create();
     worldLayer_->setAnchorPoint({0, 0});
-    worldLayer_->setPosition(settings.getFloat(keys::kBackgroundPosition), 0);
+    worldLayer_->setPosition(Utilities::landscapePosition(keys::kBackgroundPosition), 0);
     addChild(worldLayer_, kWorldZ);
     background_ = Background::createBackground(worldLayer_);
     addChild(background_, -1);
 
     cat_ = Cat::createCat(kCatJson, kCatAtlas, kCatScale);
     cat_->setAnimation(Cat::kSceneTrack, "idle1", true);
-    cat_->setPosition(settings.getFloat(keys::kCharacterPosition), origin_.y + kCatHeight);
+    cat_->setPosition(Utilities::landscapePosition(keys::kCharacterPosition), origin_.y + kCatHeight);
     worldLayer_->addChild(cat_);
 
     Cat* cat = cat_;
@@ -366,13 +365,8 @@ void Puzzles::restart(float dt) {
         // The key names the finished letter; the map reads it as the position of the next one.
         int letter = words::letterOfWord(wordNumber_);
         int world = settings.getInt(keys::kCurrentWorld);
-        if (world < 1 || world > 3) {
-            engine::warn(
-                engine::stringf("current_world %i is not a world; opening the next "
-                                "letter in world %i, the word's own",
-                                world, words::setOfWord(wordNumber_)));
-            world = words::setOfWord(wordNumber_);
-        }
+        // No world at all: the word's own world is the one the journey played.
+        if (world < 1 || world > 3) world = words::setOfWord(wordNumber_);
         settings.setBool(keys::unlockedLetter(world, Utilities::capitalsFlag(), letter), true);
         settings.flush();
         settings.setFloat(keys::kBackgroundPosition, worldLayer_->position().x);

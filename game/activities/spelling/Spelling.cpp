@@ -172,17 +172,16 @@ void Spelling::setUp() {
 }
 
 void Spelling::setUpWorld() {
-    engine::Settings& settings = store();
     worldLayer_ = engine::Layer::create();
     worldLayer_->setAnchorPoint({0, 0});
-    worldLayer_->setPosition(settings.getFloat(keys::kBackgroundPosition), 0);
+    worldLayer_->setPosition(Utilities::landscapePosition(keys::kBackgroundPosition), 0);
     addChild(worldLayer_, kWorldZ);
     background_ = Background::createBackground(worldLayer_);
     addChild(background_, -1);
 
     cat_ = Cat::createCat(kCatJson, kCatAtlas, kCatScale);
     cat_->setAnimation(Cat::kSceneTrack, "idle1", true);
-    cat_->setPosition(settings.getFloat(keys::kCharacterPosition), origin_.y + kCatHeight);
+    cat_->setPosition(Utilities::landscapePosition(keys::kCharacterPosition), origin_.y + kCatHeight);
     worldLayer_->addChild(cat_);
 
     Cat* cat = cat_;

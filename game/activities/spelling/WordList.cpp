@@ -22,11 +22,9 @@ bool isWordNumber(int wordNumber) {
 }
 
 int checkedWordNumber(int wordNumber, const char* from) {
-    if (isWordNumber(wordNumber)) return wordNumber;
-    engine::warnOnce(engine::stringf("word-number-%i", wordNumber),
-                     engine::stringf("%s: %i is not a word number (1 to %i); playing word %i", from,
-                                     wordNumber, kWordCount, kFallbackWord));
-    return kFallbackWord;
+    (void)from;
+    // Word numbers come from the store; a damaged one plays the first word, silently.
+    return isWordNumber(wordNumber) ? wordNumber : kFallbackWord;
 }
 
 const WordEntry& entry(int wordNumber) {

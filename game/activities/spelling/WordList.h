@@ -27,7 +27,7 @@ struct WordEntry {
 extern const engine::Color kPalette[kPaletteSize];
 
 bool isWordNumber(int wordNumber);
-// A number outside 1..78 (from a damaged store) warns once with `from` and gives word 1.
+// A number outside 1..78 (from a damaged store) gives word 1, silently; `from` names the reader.
 int checkedWordNumber(int wordNumber, const char* from);
 
 // The table row of a word; word 1's for a number outside 1..78 (warned once).

@@ -47,14 +47,10 @@ std::string arrowPicture(int letterIndex, bool capital, int strokeNumber) {
 }
 
 int letterIndexFor(int whichLetter) {
-    if (whichLetter < 0)
-        engine::warnOnce(
-            "which_letter<0",
-            engine::stringf("tracing: which_letter %i is negative, tracing A", whichLetter));
+    // A stored number beyond the words (a damaged store) is reduced the same way, silently and
+    // without counting down to it.
     if (whichLetter < 1) return 1;
-    while (whichLetter > kLetterCount)
-        whichLetter -= kLetterCount;
-    return whichLetter;
+    return (whichLetter - 1) % kLetterCount + 1;
 }
 
 }  // namespace strokes

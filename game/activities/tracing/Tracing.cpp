@@ -166,17 +166,16 @@ void Tracing::setUp() {
 }
 
 void Tracing::setUpWorld() {
-    engine::Settings& settings = store();
     worldLayer_ = engine::Layer::create();
     worldLayer_->setAnchorPoint({0, 0});
-    worldLayer_->setPositionX(settings.getFloat(keys::kBackgroundPosition));
+    worldLayer_->setPositionX(Utilities::landscapePosition(keys::kBackgroundPosition));
     addChild(worldLayer_, 10);
     background_ = Background::createBackground(worldLayer_);
     addChild(background_, -2);
 
     cat_ = Cat::createCat(kCatJson, kCatAtlas, kCatScale);
     cat_->setAnimation(Cat::kSceneTrack, "idle1", true);
-    cat_->setPosition(settings.getFloat(keys::kCharacterPosition), origin_.y + kCatHeight);
+    cat_->setPosition(Utilities::landscapePosition(keys::kCharacterPosition), origin_.y + kCatHeight);
     worldLayer_->addChild(cat_);
     // Above everything else, the letter wall included.
     reorderChild(worldLayer_, 6000);

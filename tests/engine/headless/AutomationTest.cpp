@@ -90,7 +90,8 @@ TEST_F(AutomationTest, SettingsRoundTripWithTheirTypes) {
 TEST_F(AutomationTest, MalformedLinesAnswerAnErrorAndTheDriverGoesOn) {
     for (const char* line :
          {"jump", "wait", "wait soon", "wait -1", "frames 1.5", "tap 1", "set colour k 1",
-          "set int k 1.5", "set bool k maybe", "get", "drag 1 2 3", "dump now"}) {
+          "set int k 1.5", "set bool k maybe", "get", "drag 1 2 3", "dump now", "tap 1e300 0",
+          "set float k -1e39"}) {
         json reply = answer(line);
         EXPECT_FALSE(reply["ok"]) << line;
         EXPECT_TRUE(reply["error"].is_string()) << line;
@@ -101,6 +102,22 @@ TEST_F(AutomationTest, MalformedLinesAnswerAnErrorAndTheDriverGoesOn) {
     EXPECT_FALSE(driver->quitRequested());
     EXPECT_FALSE(driver->execute("quit").has_value());
     EXPECT_TRUE(driver->quitRequested());
+}
+
+TEST_F(AutomationTest, BytesThatAreNotUtf8AreAnsweredNotFatal) {
+    auto path = resourceRoot / "events.jsonl";
+    headless::EventFile events(path, *director);
+    json unknown = answer("\xff\xfe 1");
+    EXPECT_FALSE(unknown["ok"]);
+    EXPECT_NE(unknown["error"].get<std::string>().find("\xEF\xBF\xBD"), std::string::npos);
+    EXPECT_TRUE(answer("set int k\xc3 5")["ok"]);
+    json got = answer("get k\xc3");
+    EXPECT_EQ(got["value"], 5);
+    EXPECT_EQ(got["key"], "k\xEF\xBF\xBD");
+    std::ifstream in(path);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_FALSE(json::parse(line, nullptr, false).is_discarded());
 }
 
 TEST_F(AutomationTest, TouchCommandsReachTheScene) {

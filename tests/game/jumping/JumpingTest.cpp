@@ -365,11 +365,11 @@ TEST_F(JumpingTest, SmallLettersComeFromTheSmallPictures) {
     EXPECT_EQ(jumping->letterSprites()[25]->textureName(), "res/l_grobo_26.png");
 }
 
-TEST_F(JumpingTest, ALetterOutsideTheAlphabetIsWarnedAboutAndPlaysA) {
+TEST_F(JumpingTest, ALetterOutsideTheAlphabetIsClampedSilently) {
     gametest::startJourneySettings(settings(), 1, 0, 0, origin().x + 80, 0);
     settings().setInt(keys::kCurrentLetterWorld, 40);
     jumping = Jumping::createScene();
-    EXPECT_EQ(countOf("warning"), 1);
+    EXPECT_EQ(countOf("warning"), 0);
     startScene(jumping);
     EXPECT_EQ(jumping->letterSprites()[0]->textureName(), "res/grobo_26.png");
 }

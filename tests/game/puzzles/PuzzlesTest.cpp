@@ -279,7 +279,7 @@ TEST_F(PuzzlesTest, WorldWithoutAWorldOpensTheLetterInTheWordsOwnWorld) {
     puzzles->restart(0);
     EXPECT_TRUE(settings().getBool("unlocked_letter_2_1_4"));
     EXPECT_FALSE(settings().getBool("unlocked_letter_0_1_4"));
-    EXPECT_EQ(countOf("warning"), 1);
+    EXPECT_EQ(countOf("warning"), 0);
 }
 
 TEST_F(PuzzlesTest, BackButtonGoesToTheHubAndWritesNoJourneyKey) {

@@ -84,14 +84,14 @@ TEST_F(DiplomaTest, TheJourneysWordNumberGivesTheLetterInEveryWorld) {
     }
 }
 
-TEST_F(DiplomaTest, ADamagedCountIsWarnedAboutAndStartsOver) {
+TEST_F(DiplomaTest, ADamagedCountStartsOverSilently) {
     struct Case {
         int stored, after;
     };
     for (Case c : {Case{17, 0}, Case{-3, 1}}) {
         settings().setInt(keys::levelCard(1, 0), c.stored);
         startCeremony(1, true);
-        EXPECT_EQ(countOf("warning"), 1);
+        EXPECT_EQ(countOf("warning"), 0);
         EXPECT_EQ(settings().getInt(keys::levelCard(1, 0)), c.after);
     }
 }

@@ -191,19 +191,20 @@ TEST_F(RewardTest, BackOpensTheActivityNamedByReturnType) {
     }
 }
 
-TEST_F(RewardTest, DamagedStoredStickersAreWarnedAboutAndLeftOff) {
+// A damaged store is clamped where it is read, silently: the game's own log stays as it is.
+TEST_F(RewardTest, DamagedStoredStickersAreLeftOffSilently) {
     settings().setInt(keys::kNbStickers, 2);
     settings().setInt(keys::stickerWhich(0), 99);
     settings().setInt(keys::stickerWhich(1), 7);
     reward = Reward::createScene();
-    EXPECT_EQ(countOf("warning"), 1);
+    EXPECT_EQ(countOf("warning"), 0);
     ASSERT_EQ(reward->storedStickers().size(), 1u);
     EXPECT_EQ(reward->storedStickers()[0]->textureName(), "res/sticker_7.png");
 
     settings().setInt(keys::kNbStickers, 2000000000);
     clearEvents();
     reward = Reward::createScene();
-    EXPECT_EQ(countOf("warning"), 1);
+    EXPECT_EQ(countOf("warning"), 0);
     EXPECT_TRUE(reward->storedStickers().empty());
     startScene(reward);
 }

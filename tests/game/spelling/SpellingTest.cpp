@@ -411,7 +411,7 @@ TEST_F(SpellingTest, BackButtonGoesToTheHubAndWritesNoJourneyKey) {
     }
 }
 
-TEST_F(SpellingTest, JourneyWordOutsideTheTableWarnsAndSpellsTheFirstWord) {
+TEST_F(SpellingTest, JourneyWordOutsideTheTableSpellsTheFirstWordSilently) {
     settings().setInt(keys::kWhichLetter, 0);
     settings().setBool(keys::kInfiniteMode, false);
     clearEvents();
@@ -419,7 +419,7 @@ TEST_F(SpellingTest, JourneyWordOutsideTheTableWarnsAndSpellsTheFirstWord) {
     startScene(spelling);
     EXPECT_EQ(spelling->wordNumber(), 1);
     EXPECT_EQ(spelling->slots().size(), 5u);
-    EXPECT_GE(countOf("warning"), 1);
+    EXPECT_EQ(countOf("warning"), 0);
 }
 
 }  // namespace

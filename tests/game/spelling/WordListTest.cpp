@@ -137,14 +137,14 @@ TEST_F(WordListTest, LetterIndexOfLetterStrings) {
     }
 }
 
-TEST_F(WordListTest, NumbersOutsideTheTableWarnAndFallBackToTheFirstWord) {
+TEST_F(WordListTest, NumbersOutsideTheTableFallBackToTheFirstWordSilently) {
     for (int bad : {0, -1, 79, 1000}) {
         SCOPED_TRACE(bad);
         clearEvents();
         EXPECT_FALSE(words::isWordNumber(bad));
         EXPECT_EQ(words::checkedWordNumber(bad, "test"), 1);
         EXPECT_STREQ(words::writtenForm(bad), "Apple");
-        EXPECT_EQ(countOf("warning"), 1);
+        EXPECT_EQ(countOf("warning"), 0);
     }
     clearEvents();
     EXPECT_EQ(words::checkedWordNumber(78, "test"), 78);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -205,7 +206,8 @@ TEST(LetterStrokes, PictureNamesFollowTheForm) {
 
 TEST(LetterStrokes, WhichLetterComesIntoTheAlphabet) {
     const std::pair<int, int> cases[] = {{0, 1},  {1, 1},   {26, 26}, {27, 1}, {29, 3},
-                                         {53, 1}, {52, 26}, {78, 26}, {-4, 1}, {105, 1}};
+                                         {53, 1}, {52, 26}, {78, 26}, {-4, 1}, {105, 1},
+                                         {INT_MAX, 23}, {INT_MIN, 1}};
     for (auto [which, letter] : cases)
         EXPECT_EQ(strokes::letterIndexFor(which), letter) << which;
 }

@@ -1,0 +1,162 @@
+// The real process on a settings database that a crash, a full disk or another program has
+// spoiled: cut short, overwritten with garbage, or held locked by another process. The game
+// starts, says so in one line on stderr, and plays its menus and a map. A database that cannot
+// be read is moved aside and the game starts anew; a locked one is left as it is, and the
+// next launch, once the lock is gone, finds every key in it.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "GameProcess.h"
+#include "platform/headless/bots/Bots.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Another program's connection to the database, holding a lock while it lives.
+class OtherProgram {
+  public:
+    OtherProgram(const fs::path& file, const std::vector<const char*>& statements) {
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << "cannot open " << file;
+        for (const char* sql : statements)
+            if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+                ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
+    }
+    ~OtherProgram() {
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+using Spoiler = std::function<std::unique_ptr<OtherProgram>(const fs::path& file)>;
+
+void cutShort(const fs::path& file) {
+    fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+void overwriteWithGarbage(const fs::path& file) {
+    std::mt19937 random(77);
+    std::string garbage(fs::file_size(file), '\0');
+    for (char& c : garbage)
+        c = char(random());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << garbage;
+}
+
+struct Case {
+    const char* name;
+    Spoiler spoil;
+    bool unreadable;  // moved aside: this run and the next start from an empty store
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all = {
+        {"CutShort", [](const fs::path& f) { return cutShort(f), nullptr; }, true},
+        {"Garbage", [](const fs::path& f) { return overwriteWithGarbage(f), nullptr; }, true},
+        // Another program in the middle of a write: the game reads, but cannot write.
+        {"LockedByAWriter",
+         [](const fs::path& f) {
+             return std::make_unique<OtherProgram>(
+                 f, std::vector<const char*>{"BEGIN IMMEDIATE",
+                                             "INSERT OR REPLACE INTO settings "
+                                             "SELECT key, type, value FROM settings LIMIT 1"});
+         },
+         false},
+        // Another program that keeps the file to itself: the game can neither read nor write.
+        {"HeldExclusively",
+         [](const fs::path& f) {
+             return std::make_unique<OtherProgram>(
+                 f, std::vector<const char*>{"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE",
+                                             "INSERT OR REPLACE INTO settings "
+                                             "SELECT key, type, value FROM settings LIMIT 1"});
+         },
+         false},
+    };
+    return all;
+}
+
+std::vector<std::string> lines(const fs::path& file) {
+    std::vector<std::string> found;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        found.push_back(line);
+    return found;
+}
+
+int movedAside(const fs::path& dir) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        count += entry.path().filename().string().starts_with("settings.sqlite3.corrupt-");
+    return count;
+}
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// An integer setting as the protocol reports it; 0 when absent.
+int storedInt(e2e::GameProcess& game, const std::string& key) {
+    json answer = game.send("get " + key);
+    return answer.contains("value") && answer.at("value").is_number() ? answer.at("value").get<int>()
+                                                                       : 0;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& param) {
+    return param.param.name;
+}
+
+class SpoiledStoreTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SpoiledStoreTest, GameStartsWarnsOncePlaysAndKeepsWhatItCan) {
+    const Case& c = GetParam();
+    fs::path dir = fs::temp_directory_path() /
+                   ("lp-spoiled-" + std::to_string(::getpid()) + "-" + c.name);
+    fs::remove_all(dir);
+    fs::path file = dir / "settings.sqlite3";
+    {
+        // A child's store with some progress, and enough keys to fill a few pages.
+        e2e::GameProcess game({dir});
+        ASSERT_TRUE(game.send("set int level_card_0_0 2").value("ok", false));
+        for (int i = 0; i < 300; ++i)
+            game.send("set int e2e_filler_" + std::to_string(i) + " " + std::to_string(i));
+        game.send("frames 1");
+        ASSERT_EQ(game.quit(), 0);
+    }
+
+    {
+        std::unique_ptr<OtherProgram> other = c.spoil(file);
+        e2e::GameProcess game({dir, 7, "1920x1080", {}, dir / "stderr.txt"});
+        e2e::PipeChannel channel(game);
+        bots::Bot bot(channel);
+        ASSERT_TRUE(bot.openMap(1));
+        EXPECT_EQ(bot.scene(), "Level");
+        EXPECT_EQ(bot.intSetting("level_card_0_0"), c.unreadable ? 0 : 2);
+        EXPECT_EQ(game.quit(), 0);
+        std::vector<std::string> warnings = lines(dir / "stderr.txt");
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+        EXPECT_NE(warnings[0].find("settings"), std::string::npos) << warnings[0];
+        EXPECT_EQ(movedAside(dir), c.unreadable ? 1 : 0);
+    }
+
+    // Once the other program has let go, the store opens without a word.
+    e2e::GameProcess again({dir, 7, "1920x1080", {}, dir / "stderr-again.txt"});
+    EXPECT_EQ(storedInt(again, "level_card_0_0"), c.unreadable ? 0 : 2);
+    EXPECT_EQ(storedInt(again, "e2e_filler_299"), c.unreadable ? 0 : 299);
+    EXPECT_EQ(again.quit(), 0);
+    EXPECT_EQ(lines(dir / "stderr-again.txt"), std::vector<std::string>{});
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, SpoiledStoreTest, ::testing::ValuesIn(cases()), caseName);
+
+}  // namespace
