@@ -1,5 +1,6 @@
 #include "game/app/Utilities.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -27,6 +28,26 @@ float Utilities::landscapePosition(const char* key) {
     if (std::isfinite(x) && std::fabs(x) <= kReach) return x;
     bool isCat = std::string(key) == keys::kCharacterPosition;
     return isCat ? Director::instance().visibleOrigin().x + 80 : 0.0f;
+}
+
+void Utilities::keepLandscape(const engine::Node& worldLayer, const engine::Node& cat) {
+    engine::Settings& settings = Director::instance().settings();
+    settings.setFloat(keys::kBackgroundPosition, worldLayer.position().x);
+    settings.setFloat(keys::kCharacterPosition, cat.position().x);
+}
+
+void Utilities::nextFreePlayGame(int returnType, SceneId again) {
+    constexpr int kGamesBeforeSticker = 2;  // "nb_row" of the game that earns the sticker
+    engine::Settings& settings = Director::instance().settings();
+    int inARow = settings.getInt(keys::kNbRow);
+    if (inARow >= kGamesBeforeSticker) {
+        settings.setInt(keys::kNbRow, 0);
+        settings.setInt(keys::kReturnType, returnType);
+        navigation::goTo(SceneId::Reward);
+    } else {
+        settings.setInt(keys::kNbRow, std::max(inARow, 0) + 1);
+        navigation::goTo(again);
+    }
 }
 
 void Utilities::muteButton(engine::MenuItem* button) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/Menu.h"
+#include "game/app/Navigation.h"
 
 namespace engine {
 class Node;
@@ -44,6 +45,12 @@ class Utilities {
     // the landscape can reach (not finite, or beyond a million points) reads as resetGame leaves
     // it.
     static float landscapePosition(const char* key);
+    // Keeps where the landscape and the cat stand, for the journey's next station to go on.
+    static void keepLandscape(const engine::Node& worldLayer, const engine::Node& cat);
+    // The end of a free-play spelling or puzzle game: every third game in a row earns the
+    // sticker board (which comes back by returnType), the others start the same activity again.
+    // A count past the board's (a damaged store) still earns the sticker rather than never.
+    static void nextFreePlayGame(int returnType, SceneId again);
 
     // 1 when "is_caps" is true, else 0: the capitals flag of the formatted keys.
     static int capitalsFlag();

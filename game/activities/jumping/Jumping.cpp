@@ -427,8 +427,7 @@ void Jumping::restart(float) {
         navigation::goTo(SceneId::Jumping);
         return;
     }
-    settings.setFloat(keys::kBackgroundPosition, worldLayer_->position().x);
-    settings.setFloat(keys::kCharacterPosition, cat_->position().x);
+    Utilities::keepLandscape(*worldLayer_, *cat_);
     int step = settings.getInt(keys::kCurrentStep);
     if (step == 0)
         navigation::goTo(SceneId::Spelling);

@@ -56,7 +56,6 @@ constexpr float kWalkTime = 3.0f;
 constexpr Vec2 kWalkDistance{200, 0};
 constexpr int kWalkSteps = 5;
 constexpr float kRestartAfterWalk = 3.0f;
-constexpr int kGamesBeforeSticker = 2;  // "nb_row" of the game that earns the sticker
 constexpr int kPuzzlesReturn = 2;
 constexpr int kPrompts = 3;
 
@@ -138,7 +137,8 @@ void Puzzles::setUpWorld() {
 
     cat_ = Cat::createCat(kCatJson, kCatAtlas, kCatScale);
     cat_->setAnimation(Cat::kSceneTrack, "idle1", true);
-    cat_->setPosition(Utilities::landscapePosition(keys::kCharacterPosition), origin_.y + kCatHeight);
+    cat_->setPosition(Utilities::landscapePosition(keys::kCharacterPosition),
+                      origin_.y + kCatHeight);
     worldLayer_->addChild(cat_);
 
     Cat* cat = cat_;
@@ -369,21 +369,11 @@ void Puzzles::restart(float dt) {
         if (world < 1 || world > 3) world = words::setOfWord(wordNumber_);
         settings.setBool(keys::unlockedLetter(world, Utilities::capitalsFlag(), letter), true);
         settings.flush();
-        settings.setFloat(keys::kBackgroundPosition, worldLayer_->position().x);
-        settings.setFloat(keys::kCharacterPosition, cat_->position().x);
+        Utilities::keepLandscape(*worldLayer_, *cat_);
         navigation::goTo(SceneId::Jumping);
         return;
     }
-    // A count past the sticker's (a damaged store) earns the sticker rather than never again.
-    int inARow = settings.getInt(keys::kNbRow);
-    if (inARow >= kGamesBeforeSticker) {
-        settings.setInt(keys::kNbRow, 0);
-        settings.setInt(keys::kReturnType, kPuzzlesReturn);
-        navigation::goTo(SceneId::Reward);
-    } else {
-        settings.setInt(keys::kNbRow, std::max(inARow, 0) + 1);
-        navigation::goTo(SceneId::Puzzles);
-    }
+    Utilities::nextFreePlayGame(kPuzzlesReturn, SceneId::Puzzles);
 }
 
 void Puzzles::updateCamera(float dt) {

@@ -75,7 +75,6 @@ constexpr float kWalkTime = 3.0f;
 constexpr Vec2 kWalkDistance{200, 0};
 constexpr int kWalkSteps = 5;
 constexpr float kRestartAfterWalk = 3.0f;
-constexpr int kGamesBeforeSticker = 2;  // "nb_row" of the game that earns the sticker
 constexpr int kSpellingReturn = 1;
 
 // ---- files
@@ -181,7 +180,8 @@ void Spelling::setUpWorld() {
 
     cat_ = Cat::createCat(kCatJson, kCatAtlas, kCatScale);
     cat_->setAnimation(Cat::kSceneTrack, "idle1", true);
-    cat_->setPosition(Utilities::landscapePosition(keys::kCharacterPosition), origin_.y + kCatHeight);
+    cat_->setPosition(Utilities::landscapePosition(keys::kCharacterPosition),
+                      origin_.y + kCatHeight);
     worldLayer_->addChild(cat_);
 
     Cat* cat = cat_;
@@ -463,21 +463,11 @@ void Spelling::restart(float dt) {
     engine::Settings& settings = store();
     if (worldMode_) {
         settings.setBool(keys::kSkipProgress, true);
-        settings.setFloat(keys::kBackgroundPosition, worldLayer_->position().x);
-        settings.setFloat(keys::kCharacterPosition, cat_->position().x);
+        Utilities::keepLandscape(*worldLayer_, *cat_);
         navigation::goTo(SceneId::Tracing);
         return;
     }
-    // A count past the sticker's (a damaged store) earns the sticker rather than never again.
-    int inARow = settings.getInt(keys::kNbRow);
-    if (inARow >= kGamesBeforeSticker) {
-        settings.setInt(keys::kNbRow, 0);
-        settings.setInt(keys::kReturnType, kSpellingReturn);
-        navigation::goTo(SceneId::Reward);
-    } else {
-        settings.setInt(keys::kNbRow, std::max(inARow, 0) + 1);
-        navigation::goTo(SceneId::Spelling);
-    }
+    Utilities::nextFreePlayGame(kSpellingReturn, SceneId::Spelling);
 }
 
 void Spelling::updateCamera(float dt) {

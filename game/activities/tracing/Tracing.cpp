@@ -175,7 +175,8 @@ void Tracing::setUpWorld() {
 
     cat_ = Cat::createCat(kCatJson, kCatAtlas, kCatScale);
     cat_->setAnimation(Cat::kSceneTrack, "idle1", true);
-    cat_->setPosition(Utilities::landscapePosition(keys::kCharacterPosition), origin_.y + kCatHeight);
+    cat_->setPosition(Utilities::landscapePosition(keys::kCharacterPosition),
+                      origin_.y + kCatHeight);
     worldLayer_->addChild(cat_);
     // Above everything else, the letter wall included.
     reorderChild(worldLayer_, 6000);
@@ -514,8 +515,7 @@ void Tracing::restart(float dt) {
             break;
         case Mode::World:
             settings.setBool(keys::kSkipProgress, true);
-            settings.setFloat(keys::kBackgroundPosition, worldLayer_->position().x);
-            settings.setFloat(keys::kCharacterPosition, cat_->position().x);
+            Utilities::keepLandscape(*worldLayer_, *cat_);
             navigation::goTo(SceneId::Puzzles);
             break;
     }
