@@ -7,13 +7,22 @@
 
 namespace engine {
 
+namespace {
+std::atomic<TextureObserver*> observer{nullptr};
+}
+
+void Texture::setObserver(TextureObserver* newObserver) { observer.store(newObserver); }
+
 Texture::Texture(std::string name, int pixelWidth, int pixelHeight)
     : name_(std::move(name)), pixelWidth_(pixelWidth), pixelHeight_(pixelHeight) {}
 
 Texture::Texture(int pixelWidth, int pixelHeight, bool renderTarget)
     : pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), renderTarget_(renderTarget) {}
 
-Texture::~Texture() = default;
+Texture::~Texture() {
+    if (rendererHandle_ == 0) return;
+    if (TextureObserver* current = observer.load()) current->textureDestroyed(*this);
+}
 
 Size Texture::contentSize() const {
     float scale = contentScaleFactor();

@@ -12,6 +12,16 @@
 
 namespace engine {
 
+class Texture;
+
+// Told when a texture that holds a renderer handle is destroyed, so the renderer can free its
+// object. The call comes from whichever thread drops the last reference.
+class TextureObserver {
+public:
+    virtual ~TextureObserver() = default;
+    virtual void textureDestroyed(Texture& texture) = 0;
+};
+
 class Texture : public Ref {
 public:
     // A picture file by resource name (pixels decoded on demand).
@@ -39,6 +49,8 @@ public:
     // The renderer's own object for this texture (a GL texture name), 0 when none yet.
     uint32_t rendererHandle() const { return rendererHandle_; }
     void setRendererHandle(uint32_t handle) { rendererHandle_ = handle; }
+    // One observer at a time (the renderer); null to stop observing.
+    static void setObserver(TextureObserver* observer);
     // Bumped when the content changes (render textures), so renderers know to refresh.
     uint32_t version() const { return version_; }
     void touch() { ++version_; }

@@ -29,13 +29,13 @@ RenderTexture* RenderTexture::create(float width, float height) {
 void RenderTexture::begin() {
     if (drawing_) return;
     drawing_ = true;
-    Director::instance().renderer().beginRenderTexture(texture_.get(), false, {});
+    Director::instance().renderer().beginRenderTexture(texture_.get(), contentSize(), false, {});
 }
 
 void RenderTexture::beginWithClear(Color4F color) {
     if (drawing_) return;
     drawing_ = true;
-    Director::instance().renderer().beginRenderTexture(texture_.get(), true, color);
+    Director::instance().renderer().beginRenderTexture(texture_.get(), contentSize(), true, color);
 }
 
 void RenderTexture::visitNode(Node* node) {

@@ -67,8 +67,10 @@ public:
     virtual void beginClippedContent() = 0;
     virtual void endClip() = 0;
 
-    // Everything drawn between these goes into the texture instead of the screen.
-    virtual void beginRenderTexture(Texture* target, bool clear, Color4F clearColor) = 0;
+    // Everything drawn between these goes into the texture instead of the screen; `area` is
+    // the texture's size in points, with the origin at its bottom-left corner.
+    virtual void beginRenderTexture(Texture* target, Size area, bool clear,
+                                    Color4F clearColor) = 0;
     virtual void endRenderTexture() = 0;
 };
 
@@ -81,7 +83,7 @@ public:
     void beginStencil(float, bool) override {}
     void beginClippedContent() override {}
     void endClip() override {}
-    void beginRenderTexture(Texture*, bool, Color4F) override {}
+    void beginRenderTexture(Texture*, Size, bool, Color4F) override {}
     void endRenderTexture() override {}
 };
 

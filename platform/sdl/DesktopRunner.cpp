@@ -1,0 +1,133 @@
+#include "platform/sdl/DesktopRunner.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "platform/headless/AutomationDriver.h"
+#include "platform/headless/EventFile.h"
+#include "platform/sdl/DesktopHost.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/GlWindow.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlInclude.h"
+#include "platform/sdl/WindowEvents.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr double kLongestFrame = 1.0 / 15;  // a stalled frame must not make things jump
+
+// The frame loop on measured time until the window closes.
+int runFrameLoop(engine::Director& director, GlWindow& window, WindowEvents& events) {
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (true) {
+        if (!events.pump(director.isPaused())) return 0;
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = double(now - last) / double(frequency);
+        last = now;
+        if (director.isPaused()) continue;
+        director.step(float(std::min(dt, kLongestFrame)));
+        window.swap();
+        // Without vsync (or on a faster screen) keep to the game's frame interval.
+        double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
+        double interval = director.animationInterval();
+        if (spent < interval - 0.001) SDL_Delay(Uint32((interval - spent) * 1000));
+    }
+}
+
+// Script and screenshot runs: the virtual clock, as headless, with real drawing.
+int runOnVirtualClock(const Options& options, engine::Director& director, GlRenderer& renderer) {
+    headless::AutomationDriver driver(director);
+    director.setDeterministicLoading(true);
+    if (!options.scriptFile.empty()) {
+        std::ifstream script(options.scriptFile);
+        if (!script) {
+            engine::warn("cannot read the script " + options.scriptFile.string());
+            return 2;
+        }
+        std::string line;
+        while (!driver.quitRequested() && std::getline(script, line))
+            if (auto answer = driver.execute(line)) std::cout << *answer << std::endl;
+    }
+    if (options.screenshotTime) {
+        while (director.time() + 1e-9 < *options.screenshotTime)
+            driver.frame();
+        director.drawScene();
+        int width = 0, height = 0;
+        renderer.windowSize(width, height);
+        if (!savePng(options.screenshotFile, width, height, renderer.readWindowPixels())) return 1;
+        return 0;
+    }
+    return driver.quitRequested() ? 0 : -1;
+}
+
+}  // namespace
+
+int runDesktop(const Options& options, const std::function<void(engine::Director&)>& launch) {
+    engine::Resources::shared().setRoot(options.assetDir);
+    if (options.seed) engine::Random::shared().seed(*options.seed);
+    // A screenshot needs no screen: with no display, draw offscreen through EGL.
+    bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    if (options.screenshotTime && noDisplay && !std::getenv("SDL_VIDEODRIVER"))
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Touches arrive as touches; the mouse is mapped by us.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    GlWindow::Settings settings;
+    settings.width = int(options.window.width);
+    settings.height = int(options.window.height);
+    settings.fullscreen = options.fullscreen;
+    GlWindow window(settings);
+    if (!window.valid()) {
+        engine::warn("the desktop runner cannot start: " + window.error());
+        return 1;
+    }
+    auto renderer = std::make_unique<GlRenderer>();
+    if (!renderer->valid()) {
+        engine::warn("the desktop runner cannot start: the renderer's shaders do not build");
+        return 1;
+    }
+    GlRenderer& gl = *renderer;
+    engine::TextureCache::shared().setDecodeOnLoad(true);
+
+    engine::Director::Services services;
+    services.audio = std::make_unique<MixerAudio>();
+    services.settings = std::make_unique<engine::Settings>(
+        options.dataDir.empty() ? engine::Settings::defaultDataDir() : options.dataDir);
+    services.host = std::make_unique<DesktopHost>();
+    services.renderer = std::move(renderer);
+    int status = 0;
+    {
+        engine::Director director(std::move(services));
+        director.setDeterministicLoading(false);
+        WindowEvents windowEvents(director, window, gl);
+        windowEvents.followWindowSize();
+        std::unique_ptr<headless::EventFile> events;
+        if (!options.eventsFile.empty())
+            events = std::make_unique<headless::EventFile>(options.eventsFile, director);
+
+        launch(director);
+
+        status = -1;
+        if (options.screenshotTime || !options.scriptFile.empty())
+            status = runOnVirtualClock(options, director, gl);
+        if (status < 0) {
+            director.setDeterministicLoading(false);
+            status = runFrameLoop(director, window, windowEvents);
+        }
+        director.settings().commitFrame();
+    }
+    return status;
+}
+
+}  // namespace desktop

@@ -1,0 +1,370 @@
+#include "platform/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Font.h"
+#include "engine/core/Log.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr size_t kMaxBatchVertices = 65532;  // indices are 16-bit; a multiple of 3 and of 4
+constexpr int kMaxClipLevels = 8;
+
+uint8_t premultiply(uint8_t channel, uint8_t alpha) {
+    return uint8_t((unsigned(channel) * unsigned(alpha) + 127) / 255);
+}
+
+float transformScale(const engine::Affine& t) {
+    return std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer()
+    : program_(std::make_unique<GlProgram>(false)),
+      alphaTestProgram_(std::make_unique<GlProgram>(true)),
+      textures_(std::make_unique<GlTextures>()),
+      glyphs_(std::make_unique<GlyphAtlas>()) {
+    gl.GetIntegerv(GL_STENCIL_BITS, &stencilBits_);
+    gl.GenBuffers(1, &vertexBuffer_);
+    gl.GenBuffers(1, &indexBuffer_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    gl.EnableVertexAttribArray(kPositionAttribute);
+    gl.EnableVertexAttribArray(kUvAttribute);
+    gl.EnableVertexAttribArray(kColorAttribute);
+    const auto stride = GLsizei(sizeof(GpuVertex));
+    gl.VertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(GpuVertex, x)));
+    gl.VertexAttribPointer(kUvAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(GpuVertex, u)));
+    gl.VertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                           reinterpret_cast<const void*>(offsetof(GpuVertex, r)));
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_BLEND);
+    gl.ActiveTexture(GL_TEXTURE0);
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+    if (stencilBits_ < 8)
+        engine::warn("the window has " + std::to_string(stencilBits_) +
+                     " stencil bits; clipping needs 8");
+}
+
+GlRenderer::~GlRenderer() {
+    gl.DeleteBuffers(1, &vertexBuffer_);
+    gl.DeleteBuffers(1, &indexBuffer_);
+}
+
+void GlRenderer::setWindowSize(int width, int height) {
+    windowWidth_ = std::max(1, width);
+    windowHeight_ = std::max(1, height);
+}
+
+// ---- frames and surfaces
+
+void GlRenderer::beginFrame(const engine::Rect& sceneArea) {
+    if (!surfaceStack_.empty()) {
+        // The scene drawn at once inside a render texture (a photo of the screen): it goes
+        // into that texture, as it stands, without touching the window.
+        flush();
+        ++nestedFrames_;
+        return;
+    }
+    drawCalls_ = 0;
+    textures_->collectGarbage();
+    clips_.clear();
+    letterbox_ = fitArea(sceneArea, windowWidth_, windowHeight_);
+    surface_ = Surface{0,
+                       letterbox_.x,
+                       letterbox_.y,
+                       letterbox_.width,
+                       letterbox_.height,
+                       sceneArea,
+                       letterbox_.scale,
+                       stencilBits_ > 0,
+                       false};
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, windowWidth_, windowHeight_);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.ClearColor(0, 0, 0, 1);  // the bars
+    // The stencil is cleared by each clip as it begins, so a frame without clips skips it.
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    applySurface();
+    applyClipState();
+}
+
+void GlRenderer::endFrame() {
+    flush();
+    if (nestedFrames_ > 0) {
+        --nestedFrames_;
+        return;
+    }
+    // Unbalanced clips or render textures must not leak into the next frame.
+    while (!surfaceStack_.empty())
+        endRenderTexture();
+    clips_.clear();
+    applyClipState();
+    lastFrameDrawCalls_ = drawCalls_;
+}
+
+void GlRenderer::applySurface() {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, surface_.framebuffer);
+    gl.Viewport(surface_.viewportX, surface_.viewportY, std::max(1, surface_.viewportWidth),
+                std::max(1, surface_.viewportHeight));
+}
+
+void GlRenderer::beginRenderTexture(engine::Texture* target, engine::Size area, bool clear,
+                                    engine::Color4F clearColor) {
+    flush();
+    surfaceStack_.push_back(surface_);
+    clipStack_.push_back(std::move(clips_));
+    clips_.clear();
+    bool made = false;
+    const GlTextures::RenderTarget* rt = textures_->renderTarget(target, made);
+    if (!rt || !(area.width > 0) || !(area.height > 0)) {
+        surface_.discard = true;  // nothing to draw into: drop what comes until the end
+        applySurface();
+        applyClipState();
+        return;
+    }
+    surface_ = Surface{rt->framebuffer,
+                       0,
+                       0,
+                       rt->width,
+                       rt->height,
+                       engine::Rect{{0, 0}, area},
+                       float(rt->width) / area.width,
+                       rt->hasStencil,
+                       false};
+    applySurface();
+    applyClipState();
+    if (clear) {
+        gl.ClearColor(clearColor.r * clearColor.a, clearColor.g * clearColor.a,
+                      clearColor.b * clearColor.a, clearColor.a);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
+}
+
+void GlRenderer::endRenderTexture() {
+    if (surfaceStack_.empty()) return;
+    flush();
+    surface_ = surfaceStack_.back();
+    surfaceStack_.pop_back();
+    clips_ = std::move(clipStack_.back());
+    clipStack_.pop_back();
+    applySurface();
+    applyClipState();
+}
+
+// ---- clipping: level n owns stencil bit n
+
+void GlRenderer::beginStencil(float alphaThreshold, bool inverted) {
+    flush();
+    size_t level = clips_.size();
+    clips_.push_back({std::isnan(alphaThreshold) ? 1.0f : alphaThreshold, inverted, true});
+    if (level >= size_t(std::min(kMaxClipLevels, stencilBits_)))
+        engine::warnOnce("clip-depth",
+                         "clipping nodes nested too deep: the inner ones do not clip");
+    if (surface_.hasStencil && level < size_t(std::min(kMaxClipLevels, stencilBits_))) {
+        // The outermost clip clears the whole buffer (with depth, which packed depth-stencil
+        // buffers clear fastest together); inner ones clear only their own bit.
+        gl.StencilMask(level == 0 ? 0xFFu : 1u << level);
+        gl.ClearStencil(0);
+        gl.Clear(level == 0 ? GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_STENCIL_BUFFER_BIT);
+    }
+    applyClipState();
+}
+
+void GlRenderer::beginClippedContent() {
+    if (clips_.empty()) return;
+    flush();
+    clips_.back().drawingStencil = false;
+    applyClipState();
+}
+
+void GlRenderer::endClip() {
+    if (clips_.empty()) return;
+    flush();
+    clips_.pop_back();
+    applyClipState();
+}
+
+void GlRenderer::applyClipState() {
+    if (clips_.empty()) {
+        gl.Disable(GL_STENCIL_TEST);
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.StencilMask(0xFF);
+        return;
+    }
+    int usable = surface_.hasStencil ? std::min(kMaxClipLevels, stencilBits_) : 0;
+    auto bitOf = [&](size_t level) -> GLuint {
+        return level < size_t(usable) ? (1u << level) : 0u;
+    };
+    gl.Enable(GL_STENCIL_TEST);
+    if (clips_.back().drawingStencil) {
+        GLuint bit = bitOf(clips_.size() - 1);
+        gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        gl.StencilMask(bit);
+        gl.StencilFunc(GL_ALWAYS, GLint(bit), bit);
+        gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        return;
+    }
+    GLuint mask = 0, reference = 0;
+    for (size_t level = 0; level < clips_.size(); ++level) {
+        if (clips_[level].drawingStencil) continue;
+        GLuint bit = bitOf(level);
+        mask |= bit;
+        if (!clips_[level].inverted) reference |= bit;
+    }
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.StencilMask(0);
+    gl.StencilFunc(GL_EQUAL, GLint(reference), mask);
+    gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+// ---- batching
+
+GLuint GlRenderer::textureFor(engine::Texture* texture) {
+    bool made = false;
+    GLuint handle = textures_->forDrawing(texture, made);
+    if (made) {
+        // Making a render target bound its framebuffer and changed the clear state.
+        applySurface();
+        applyClipState();
+    }
+    return handle;
+}
+
+bool GlRenderer::prepareBatch(GLuint texture, engine::BlendFunc blend, size_t vertexCount) {
+    if (vertexCount > kMaxBatchVertices) return false;
+    if (texture != batchTexture_ || !(blend == batchBlend_) ||
+        vertices_.size() + vertexCount > kMaxBatchVertices)
+        flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    return true;
+}
+
+void GlRenderer::addVertex(const engine::Vertex& v, const engine::Affine& t) {
+    vertices_.push_back({t.a * v.position.x + t.c * v.position.y + t.tx,
+                         t.b * v.position.x + t.d * v.position.y + t.ty, v.uv.x, v.uv.y,
+                         premultiply(v.r, v.a), premultiply(v.g, v.a), premultiply(v.b, v.a), v.a});
+}
+
+void GlRenderer::flush() {
+    if (indices_.empty()) return;
+    bool alphaTest =
+        !clips_.empty() && clips_.back().drawingStencil && clips_.back().alphaThreshold < 1;
+    GlProgram* program = alphaTest ? alphaTestProgram_.get() : program_.get();
+    if (program != appliedProgram_) {
+        gl.UseProgram(program->id());
+        appliedProgram_ = program;
+    }
+    const engine::Rect& area = surface_.area;
+    float sx = 2 / area.size.width, sy = 2 / area.size.height;
+    program->setProjection(sx, sy, -1 - area.origin.x * sx, -1 - area.origin.y * sy);
+    if (alphaTest) program->setAlphaThreshold(clips_.back().alphaThreshold);
+    // Uploads bind their own textures, so bind every time (one call per draw call).
+    gl.BindTexture(GL_TEXTURE_2D, batchTexture_);
+    if (!(batchBlend_ == appliedBlend_)) {
+        gl.BlendFunc(batchBlend_.source, batchBlend_.destination);
+        appliedBlend_ = batchBlend_;
+    }
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(GpuVertex)),
+                  vertices_.data(), GL_STREAM_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)),
+                  indices_.data(), GL_STREAM_DRAW);
+    gl.DrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void GlRenderer::drawQuads(engine::Texture* texture, const engine::Vertex* vertices,
+                           size_t quadCount, const engine::Affine& transform,
+                           engine::BlendFunc blend) {
+    if (surface_.discard || quadCount == 0 || !vertices) return;
+    GLuint handle = textureFor(texture);
+    if (handle == 0) return;  // a picture that cannot be drawn: nothing where it would be
+    const size_t maxQuads = kMaxBatchVertices / 4;
+    for (size_t first = 0; first < quadCount; first += maxQuads) {
+        size_t count = std::min(maxQuads, quadCount - first);
+        prepareBatch(handle, blend, count * 4);
+        for (size_t q = first; q < first + count; ++q) {
+            auto base = uint16_t(vertices_.size());
+            for (int corner = 0; corner < 4; ++corner)
+                addVertex(vertices[q * 4 + corner], transform);
+            indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
+                                             uint16_t(base + 2), uint16_t(base + 3)});
+        }
+    }
+}
+
+void GlRenderer::drawTriangles(const engine::Vertex* vertices, size_t vertexCount,
+                               const engine::Affine& transform, engine::BlendFunc blend) {
+    if (surface_.discard || vertexCount < 3 || !vertices) return;
+    vertexCount -= vertexCount % 3;
+    for (size_t first = 0; first < vertexCount; first += kMaxBatchVertices) {
+        size_t count = std::min(kMaxBatchVertices, vertexCount - first);
+        prepareBatch(textures_->white(), blend, count);
+        for (size_t i = first; i < first + count; ++i) {
+            indices_.push_back(uint16_t(vertices_.size()));
+            addVertex(vertices[i], transform);
+        }
+    }
+}
+
+void GlRenderer::drawText(const engine::TextRun& run, const engine::Affine& transform,
+                          engine::Color color, uint8_t opacity) {
+    if (surface_.discard || !run.font || !run.glyphs || run.count == 0) return;
+    float density = GlyphAtlas::quantiseDensity(surface_.pixelsPerPoint * transformScale(transform),
+                                                run.font->size());
+    for (size_t i = 0; i < run.count; ++i) {
+        const engine::GlyphPlacement& placement = run.glyphs[i];
+        const GlyphAtlas::Glyph* glyph = glyphs_->find(*run.font, placement.codepoint, density);
+        if (!glyph) {
+            // The atlas is full: draw what uses it, then start it over.
+            flush();
+            glyphs_->reset();
+            glyph = glyphs_->find(*run.font, placement.codepoint, density);
+            if (!glyph) continue;
+        }
+        if (glyph->empty) continue;
+        prepareBatch(glyphs_->texture(), engine::BlendFunc::premultiplied(), 4);
+        float left = placement.pen.x + glyph->left, top = placement.pen.y + glyph->top;
+        float right = left + glyph->width, bottom = top - glyph->height;
+        engine::Vertex quad[4] = {
+            {{left, bottom}, {glyph->u0, glyph->v1}, color.r, color.g, color.b, opacity},
+            {{right, bottom}, {glyph->u1, glyph->v1}, color.r, color.g, color.b, opacity},
+            {{right, top}, {glyph->u1, glyph->v0}, color.r, color.g, color.b, opacity},
+            {{left, top}, {glyph->u0, glyph->v0}, color.r, color.g, color.b, opacity},
+        };
+        auto base = uint16_t(vertices_.size());
+        for (const auto& vertex : quad)
+            addVertex(vertex, transform);
+        indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
+                                         uint16_t(base + 2), uint16_t(base + 3)});
+    }
+}
+
+std::vector<uint8_t> GlRenderer::readWindowPixels() const {
+    std::vector<uint8_t> rows(size_t(windowWidth_) * size_t(windowHeight_) * 4);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.ReadPixels(0, 0, windowWidth_, windowHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    gl.BindFramebuffer(GL_FRAMEBUFFER, surface_.framebuffer);
+    // GL reads bottom-up; pictures are stored top-down.
+    std::vector<uint8_t> image(rows.size());
+    size_t stride = size_t(windowWidth_) * 4;
+    for (int y = 0; y < windowHeight_; ++y)
+        std::copy_n(rows.begin() + ptrdiff_t(size_t(y) * stride), stride,
+                    image.begin() + ptrdiff_t(size_t(windowHeight_ - 1 - y) * stride));
+    return image;
+}
+
+}  // namespace desktop

@@ -1,0 +1,110 @@
+#pragma once
+// The engine's renderer on OpenGL ES 2. Everything (pictures, shapes, glyphs) becomes indexed
+// triangles of one vertex format, batched until the texture, the blending or the clipping state
+// changes, so a scene costs a few draw calls. Positions are transformed on the CPU; colours are
+// premultiplied as they are batched. Clipping uses one stencil bit per nesting level.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Renderer.h"
+#include "platform/sdl/GlFunctions.h"
+#include "platform/sdl/GlProgram.h"
+#include "platform/sdl/GlTextures.h"
+#include "platform/sdl/GlyphAtlas.h"
+#include "platform/sdl/Letterbox.h"
+
+namespace desktop {
+
+class GlRenderer : public engine::Renderer {
+  public:
+    // Needs a current GL context with its entry points loaded.
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool valid() const { return program_->valid() && alphaTestProgram_->valid(); }
+    // The drawable size of the window, pixels.
+    void setWindowSize(int width, int height);
+    void windowSize(int& width, int& height) const {
+        width = windowWidth_;
+        height = windowHeight_;
+    }
+    const Letterbox& letterbox() const { return letterbox_; }
+    // Draw calls of the last finished frame (render textures included).
+    int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
+    int stencilBits() const { return stencilBits_; }
+
+    void beginFrame(const engine::Rect& sceneArea) override;
+    void endFrame() override;
+    void drawQuads(engine::Texture* texture, const engine::Vertex* vertices, size_t quadCount,
+                   const engine::Affine& transform, engine::BlendFunc blend) override;
+    void drawTriangles(const engine::Vertex* vertices, size_t vertexCount,
+                       const engine::Affine& transform, engine::BlendFunc blend) override;
+    void drawText(const engine::TextRun& run, const engine::Affine& transform, engine::Color color,
+                  uint8_t opacity) override;
+    void beginStencil(float alphaThreshold, bool inverted) override;
+    void beginClippedContent() override;
+    void endClip() override;
+    void beginRenderTexture(engine::Texture* target, engine::Size area, bool clear,
+                            engine::Color4F clearColor) override;
+    void endRenderTexture() override;
+
+    // The window's pixels, rows top to bottom, RGBA (what is on screen after the last frame,
+    // before it is presented).
+    std::vector<uint8_t> readWindowPixels() const;
+
+  private:
+    struct Surface {  // where drawing goes: the window or a render texture
+        GLuint framebuffer = 0;
+        int viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;
+        engine::Rect area;  // design-space rectangle mapped onto the viewport
+        float pixelsPerPoint = 1;
+        bool hasStencil = true;
+        bool discard = false;  // a render texture that could not be made
+    };
+    struct ClipLevel {
+        float alphaThreshold = 1;
+        bool inverted = false;
+        bool drawingStencil = true;
+    };
+    struct GpuVertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+
+    void flush();
+    // Switches batches when the texture or blending differ, or the batch is full.
+    bool prepareBatch(GLuint texture, engine::BlendFunc blend, size_t vertexCount);
+    void addVertex(const engine::Vertex& vertex, const engine::Affine& transform);
+    void applySurface();
+    void applyClipState();
+    GLuint textureFor(engine::Texture* texture);
+
+    std::unique_ptr<GlProgram> program_, alphaTestProgram_;
+    std::unique_ptr<GlTextures> textures_;
+    std::unique_ptr<GlyphAtlas> glyphs_;
+    GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
+    std::vector<GpuVertex> vertices_;
+    std::vector<uint16_t> indices_;
+    GLuint batchTexture_ = 0;
+    engine::BlendFunc batchBlend_;
+    engine::BlendFunc appliedBlend_{0, 0};
+    GlProgram* appliedProgram_ = nullptr;
+    GLuint appliedTexture_ = 0;
+
+    int windowWidth_ = 1, windowHeight_ = 1;
+    int stencilBits_ = 0;
+    Letterbox letterbox_;
+    Surface surface_;
+    std::vector<Surface> surfaceStack_;
+    std::vector<ClipLevel> clips_;
+    std::vector<std::vector<ClipLevel>> clipStack_;  // saved while drawing into a texture
+    int nestedFrames_ = 0;                           // frames begun inside a render texture
+    int drawCalls_ = 0;
+    int lastFrameDrawCalls_ = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,188 @@
+#include "platform/sdl/GlTextures.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr GLenum kDepth24Stencil8 = 0x88F0;  // OES_packed_depth_stencil
+
+GLuint makeRenderbuffer(GLenum format, int width, int height) {
+    GLuint buffer = 0;
+    gl.GenRenderbuffers(1, &buffer);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, buffer);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    return buffer;
+}
+
+}  // namespace
+
+GLuint makeGlTexture(int width, int height, const void* pixels) {
+    GLuint texture = 0;
+    gl.GenTextures(1, &texture);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return texture;
+}
+
+GlTextures::GlTextures() {
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    white_ = makeGlTexture(1, 1, whitePixel);
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    GLint renderbufferSize = maxTextureSize_;
+    gl.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferSize);
+    maxTextureSize_ = std::max(1, std::min(maxTextureSize_, renderbufferSize));
+    engine::Texture::setObserver(this);
+}
+
+GlTextures::~GlTextures() {
+    engine::Texture::setObserver(nullptr);
+    std::lock_guard lock(mutex_);
+    // Textures outlive the context (the cache keeps them): they must not keep stale names.
+    for (engine::Texture* texture : owned_) {
+        deadTextures_.push_back(texture->rendererHandle());
+        texture->setRendererHandle(0);
+    }
+    for (auto& [texture, target] : targets_) {
+        deadFramebuffers_.push_back(target.framebuffer);
+        if (target.stencil) deadRenderbuffers_.push_back(target.stencil);
+    }
+    owned_.clear();
+    targets_.clear();
+    deadTextures_.push_back(white_);
+    gl.DeleteTextures(GLsizei(deadTextures_.size()), deadTextures_.data());
+    gl.DeleteFramebuffers(GLsizei(deadFramebuffers_.size()), deadFramebuffers_.data());
+    gl.DeleteRenderbuffers(GLsizei(deadRenderbuffers_.size()), deadRenderbuffers_.data());
+}
+
+void GlTextures::textureDestroyed(engine::Texture& texture) {
+    std::lock_guard lock(mutex_);
+    if (owned_.erase(&texture) == 0) return;
+    deadTextures_.push_back(texture.rendererHandle());
+    if (auto found = targets_.find(&texture); found != targets_.end()) {
+        deadFramebuffers_.push_back(found->second.framebuffer);
+        if (found->second.stencil) deadRenderbuffers_.push_back(found->second.stencil);
+        targets_.erase(found);
+    }
+}
+
+void GlTextures::collectGarbage() {
+    std::vector<GLuint> textures, framebuffers, renderbuffers;
+    {
+        std::lock_guard lock(mutex_);
+        textures.swap(deadTextures_);
+        framebuffers.swap(deadFramebuffers_);
+        renderbuffers.swap(deadRenderbuffers_);
+    }
+    if (!textures.empty()) gl.DeleteTextures(GLsizei(textures.size()), textures.data());
+    if (!framebuffers.empty())
+        gl.DeleteFramebuffers(GLsizei(framebuffers.size()), framebuffers.data());
+    if (!renderbuffers.empty())
+        gl.DeleteRenderbuffers(GLsizei(renderbuffers.size()), renderbuffers.data());
+}
+
+GLuint GlTextures::forDrawing(engine::Texture* texture, bool& made) {
+    made = false;
+    if (!texture) return white_;
+    if (GLuint handle = texture->rendererHandle()) {
+        // A picture loaded again in the background after its upload: nobody needs the copy.
+        if (texture->hasPixels() && !texture->isRenderTarget()) texture->releasePixels();
+        return handle;
+    }
+    if (texture->isRenderTarget()) {
+        const RenderTarget* target = renderTarget(texture, made);
+        return target ? target->texture : 0;
+    }
+    return upload(*texture);
+}
+
+GLuint GlTextures::upload(engine::Texture& texture) {
+    int width = texture.pixelWidth(), height = texture.pixelHeight();
+    if (width <= 0 || height <= 0) return 0;
+    if (width > maxTextureSize_ || height > maxTextureSize_) {
+        engine::warnOnce("too-big:" + texture.name(),
+                         "picture too big for the graphics driver: " + texture.name());
+        return 0;
+    }
+    const std::vector<uint8_t>& pixels = texture.pixels();  // warns once when it cannot decode
+    if (pixels.size() != size_t(width) * size_t(height) * 4) return 0;
+    GLuint handle = makeGlTexture(width, height, pixels.data());
+    texture.releasePixels();
+    std::lock_guard lock(mutex_);
+    texture.setRendererHandle(handle);
+    owned_.insert(&texture);
+    return handle;
+}
+
+const GlTextures::RenderTarget* GlTextures::renderTarget(engine::Texture* texture, bool& made) {
+    made = false;
+    if (!texture || !texture->isRenderTarget()) return nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto found = targets_.find(texture); found != targets_.end()) return &found->second;
+    }
+    RenderTarget target;
+    made = true;
+    if (!makeRenderTarget(*texture, target)) return nullptr;
+    std::lock_guard lock(mutex_);
+    texture->setRendererHandle(target.texture);
+    owned_.insert(texture);
+    return &targets_.emplace(texture, target).first->second;
+}
+
+bool GlTextures::makeRenderTarget(engine::Texture& texture, RenderTarget& target) {
+    target.width = std::clamp(texture.pixelWidth(), 1, maxTextureSize_);
+    target.height = std::clamp(texture.pixelHeight(), 1, maxTextureSize_);
+    target.texture = makeGlTexture(target.width, target.height, nullptr);
+    gl.GenFramebuffers(1, &target.framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
+    // A stencil of its own, so clipping works inside the picture too.
+    target.stencil = makeRenderbuffer(GL_STENCIL_INDEX8, target.width, target.height);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                               target.stencil);
+    target.hasStencil = true;
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        gl.DeleteRenderbuffers(1, &target.stencil);
+        target.stencil = makeRenderbuffer(kDepth24Stencil8, target.width, target.height);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                   target.stencil);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                   target.stencil);
+    }
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // No stencil then: the picture still draws, without clipping.
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        gl.DeleteRenderbuffers(1, &target.stencil);
+        target.stencil = 0;
+        target.hasStencil = false;
+        engine::warnOnce("rt-stencil", "render textures have no stencil: no clipping in them");
+    }
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        engine::warnOnce("rt-none", "the graphics driver cannot draw into textures");
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.DeleteFramebuffers(1, &target.framebuffer);
+        gl.DeleteTextures(1, &target.texture);
+        return false;
+    }
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.StencilMask(0xFF);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Viewport(0, 0, target.width, target.height);
+    gl.ClearColor(0, 0, 0, 0);
+    gl.ClearStencil(0);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,61 @@
+#pragma once
+// The GL objects behind engine textures: pictures uploaded once on first draw (their decoded
+// pixels are then freed), render targets (a colour texture with a stencil, in a framebuffer),
+// and a white texture for untextured shapes. Destroyed textures are reported by the engine,
+// possibly from another thread; their GL objects are freed at the next collectGarbage on the
+// main thread. One instance at a time.
+
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/assets/Texture.h"
+#include "platform/sdl/GlFunctions.h"
+
+namespace desktop {
+
+// A linear-filtered, edge-clamped RGBA texture, bound; `pixels` may be null (undefined content).
+GLuint makeGlTexture(int width, int height, const void* pixels);
+
+class GlTextures : private engine::TextureObserver {
+  public:
+    struct RenderTarget {
+        GLuint framebuffer = 0;
+        GLuint texture = 0;
+        GLuint stencil = 0;  // renderbuffer (stencil only, or packed depth-stencil)
+        int width = 0, height = 0;
+        bool hasStencil = false;
+    };
+
+    GlTextures();
+    ~GlTextures() override;
+    GlTextures(const GlTextures&) = delete;
+    GlTextures& operator=(const GlTextures&) = delete;
+
+    GLuint white() const { return white_; }
+    // The GL texture to draw `texture` with (white for none); 0 when it cannot be drawn
+    // (its picture does not decode), which draws nothing. A render texture shown before it
+    // was drawn into is made here, which sets `made` (see renderTarget).
+    GLuint forDrawing(engine::Texture* texture, bool& made);
+    // The framebuffer of a render texture, made (and cleared to transparent) on first use;
+    // null when the driver cannot make one. Making one changes the framebuffer binding and
+    // the clear state: `made` tells the caller to bind its own again.
+    const RenderTarget* renderTarget(engine::Texture* texture, bool& made);
+    void collectGarbage();
+    int maxTextureSize() const { return maxTextureSize_; }
+
+  private:
+    void textureDestroyed(engine::Texture& texture) override;
+    GLuint upload(engine::Texture& texture);
+    bool makeRenderTarget(engine::Texture& texture, RenderTarget& target);
+
+    GLuint white_ = 0;
+    int maxTextureSize_ = 2048;
+    std::mutex mutex_;  // guards what textureDestroyed touches
+    std::unordered_set<engine::Texture*> owned_;
+    std::unordered_map<engine::Texture*, RenderTarget> targets_;
+    std::vector<GLuint> deadTextures_, deadFramebuffers_, deadRenderbuffers_;
+};
+
+}  // namespace desktop

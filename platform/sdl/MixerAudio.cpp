@@ -1,0 +1,214 @@
+#include "platform/sdl/MixerAudio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Events.h"
+#include "engine/core/Log.h"
+#include "platform/sdl/SdlInclude.h"
+
+#include <SDL_mixer.h>
+
+namespace desktop {
+
+namespace {
+
+// Without a sound card or a sound server, SDL's ALSA attempt fills the terminal with ALSA's
+// own complaints; go straight to the dummy driver then.
+bool soundDeviceLikely() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code error;
+    if (std::filesystem::exists("/dev/snd", error)) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        std::filesystem::path dir(runtime);
+        if (std::filesystem::exists(dir / "pulse" / "native", error) ||
+            std::filesystem::exists(dir / "pipewire-0", error))
+            return true;
+    }
+    return false;
+}
+
+void useSilentDriver() {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+bool openDevice() {
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+           Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+}
+
+void emitMusic(const char* action, const std::string& file, bool loop, float volume) {
+    engine::EventLog::shared().emit("music",
+                                    {{"action", action},
+                                     {"file", file},
+                                     {"loop", engine::EventValue(std::in_place_type<bool>, loop)},
+                                     {"volume", volume}});
+}
+
+int mixerVolume(float level) {
+    if (std::isnan(level)) return 0;
+    return int(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+MixerAudio::MixerAudio() : channelOwner_(kChannels, 0) {
+    Mix_Init(MIX_INIT_MP3);
+    std::string reason = "no sound card or sound server";
+    if (soundDeviceLikely()) {
+        open_ = openDevice();
+        if (!open_) {
+            reason = Mix_GetError();
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!open_) {
+        // Mix into nothing, so music length and "is playing" still hold.
+        useSilentDriver();
+        open_ = openDevice();
+        engine::warn("no sound device (" + reason + ")" +
+                     (open_ ? "; playing silently" : "; no sound at all"));
+    }
+    if (open_) Mix_AllocateChannels(kChannels);
+}
+
+MixerAudio::~MixerAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    for (auto& [file, chunk] : effects_)
+        if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [file, track] : musics_)
+        if (track) Mix_FreeMusic(track);
+    if (open_) Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+namespace {
+
+// Loads a sound once per file; a file that is missing or does not decode stays null (silent).
+template <typename Sound, typename Load>
+Sound* loadOnce(std::unordered_map<std::string, Sound*>& cache, const std::string& file, bool open,
+                Load load) {
+    if (auto found = cache.find(file); found != cache.end()) return found->second;
+    Sound* sound = nullptr;
+    if (open) {
+        if (auto path = engine::Resources::shared().resolve(file)) {
+            sound = load(path->c_str());
+            if (!sound)
+                engine::warnOnce("sound:" + file, "cannot play " + file + ": " + Mix_GetError());
+        }
+    }
+    cache[file] = sound;
+    return sound;
+}
+
+}  // namespace
+
+Mix_Chunk* MixerAudio::effect(const std::string& file) {
+    return loadOnce(effects_, file, open_, [](const char* path) { return Mix_LoadWAV(path); });
+}
+
+Mix_Music* MixerAudio::music(const std::string& file) {
+    return loadOnce(musics_, file, open_, Mix_LoadMUS);
+}
+
+void MixerAudio::preloadEffect(const std::string& file) {
+    effect(file);
+}
+
+int MixerAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    (void)pitch;  // the game plays every effect at its own pitch
+    int id = nextId_++;
+    engine::EventLog::shared().emit("sound", {{"file", file}, {"id", id}});
+    Mix_Chunk* chunk = effect(file);
+    if (!chunk) return id;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) {
+        // Every channel busy: the sound started first (the smallest id) makes way.
+        int oldest = -1;
+        for (int c = 0; c < kChannels; ++c)
+            if (oldest < 0 || channelOwner_[size_t(c)] < channelOwner_[size_t(oldest)]) oldest = c;
+        if (oldest >= 0) {
+            Mix_HaltChannel(oldest);
+            channel = Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);
+        }
+    }
+    if (channel < 0 || channel >= kChannels) return id;
+    channelOwner_[size_t(channel)] = id;
+    Mix_Volume(channel, mixerVolume(gain));
+    float side = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+    auto left = Uint8(std::lround(255 * std::min(1.0f, 1.0f - side)));
+    auto right = Uint8(std::lround(255 * std::min(1.0f, 1.0f + side)));
+    Mix_SetPanning(channel, left, right);
+    return id;
+}
+
+int MixerAudio::channelOf(int id) const {
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (channelOwner_[size_t(channel)] == id) return channel;
+    return -1;
+}
+
+bool MixerAudio::isEffectPlaying(int id) const {
+    int channel = channelOf(id);
+    return channel >= 0 && open_ && Mix_Playing(channel) != 0;
+}
+
+void MixerAudio::stopEffect(int id) {
+    engine::EventLog::shared().emit("sound_stop", {{"id", id}});
+    int channel = channelOf(id);
+    if (channel < 0) return;
+    channelOwner_[size_t(channel)] = 0;
+    if (open_) Mix_HaltChannel(channel);
+}
+
+void MixerAudio::stopAllEffects() {
+    std::vector<int> ids;
+    for (int owner : channelOwner_)
+        if (owner != 0 && isEffectPlaying(owner)) ids.push_back(owner);
+    std::sort(ids.begin(), ids.end());
+    for (int id : ids)
+        stopEffect(id);
+}
+
+void MixerAudio::preloadMusic(const std::string& file) {
+    music(file);
+}
+
+void MixerAudio::playMusic(const std::string& file, bool loop) {
+    musicFile_ = file;
+    musicLoop_ = loop;
+    emitMusic("play", file, loop, volume_);
+    Mix_Music* track = music(file);
+    if (!track) {
+        if (open_) Mix_HaltMusic();
+        return;
+    }
+    Mix_VolumeMusic(mixerVolume(volume_));
+    if (Mix_PlayMusic(track, loop ? -1 : 1) != 0)
+        engine::warnOnce("music-play:" + file, "cannot play " + file + ": " + Mix_GetError());
+}
+
+void MixerAudio::stopMusic() {
+    emitMusic("stop", musicFile_, musicLoop_, volume_);
+    if (open_) Mix_HaltMusic();
+}
+
+bool MixerAudio::isMusicPlaying() const {
+    return open_ && Mix_PlayingMusic() != 0;
+}
+
+void MixerAudio::setMusicVolume(float volume) {
+    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    emitMusic("volume", musicFile_, musicLoop_, volume_);
+    if (open_) Mix_VolumeMusic(mixerVolume(volume_));
+}
+
+}  // namespace desktop

@@ -1,0 +1,108 @@
+// Clipping nodes: drawing-node and picture stencils, the inverted flag, the alpha threshold,
+// nesting, and clipping inside a render texture.
+
+#include "RenderFixture.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+
+namespace rendertest {
+namespace {
+
+class ClippingRender : public RenderTest {
+  protected:
+    void SetUp() override { open(480, 320); }
+
+    // A clipping node at (240, 160) with a circle of radius 50 as stencil, clipping a red
+    // rectangle that covers the whole window.
+    engine::ClippingNode* circleClip(bool inverted) {
+        auto* circle = engine::DrawNode::create();
+        circle->drawDot({0, 0}, 50, {1, 1, 1, 1});
+        auto* clip = engine::ClippingNode::create(circle);
+        clip->setInverted(inverted);
+        clip->setPosition({240, 160});
+        clip->addChild(fill(kRed, -240, -160, 480, 320));
+        return clip;
+    }
+};
+
+TEST_F(ClippingRender, CircleStencilShowsContentInsideOnlyOrOutsideOnlyWhenInverted) {
+    struct Probe {
+        float x, y;
+        bool insideCircle;
+    } probes[] = {{240, 160, true},  {240, 205, true}, {200, 160, true}, {240, 215, false},
+                  {282, 202, false}, {20, 20, false},  {470, 310, false}};
+    for (bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "normal");
+        scene->removeAllChildren();
+        scene->addChild(circleClip(inverted));
+        draw();
+        for (const Probe& p : probes) {
+            bool shown = p.insideCircle != inverted;
+            EXPECT_THAT(at(p.x, p.y), LooksLike(shown ? kRed : kBlack)) << p.x << ", " << p.y;
+        }
+    }
+}
+
+TEST_F(ClippingRender, StencilPixelsCountOnlyAboveTheAlphaThreshold) {
+    // A picture that is opaque on its left half and fully transparent on its right half.
+    auto half = makeTexture("half", 32, 32, [](int x, int) {
+        return x < 16 ? kWhite : Rgba{0, 0, 0, 0};
+    });
+    struct Case {
+        float threshold;
+        bool rightHalfClips;
+    } cases[] = {{0.0f, false}, {0.5f, false}, {1.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.threshold);
+        scene->removeAllChildren();
+        auto* stencil = engine::Sprite::createWithTexture(half.get());
+        stencil->setContentSize({100, 100});
+        auto* clip = engine::ClippingNode::create(stencil);
+        clip->setAlphaThreshold(c.threshold);
+        clip->setPosition({240, 160});
+        clip->addChild(fill(kBlue, -240, -160, 480, 320));
+        scene->addChild(clip);
+        draw();
+        EXPECT_THAT(at(215, 160), LooksLike(kBlue));  // opaque half
+        EXPECT_THAT(at(265, 160), LooksLike(c.rightHalfClips ? kBlue : kBlack));
+        EXPECT_THAT(at(240, 230), LooksLike(kBlack));  // outside the picture
+    }
+}
+
+TEST_F(ClippingRender, NestedClipsShowOnlyWhereBothAllow) {
+    // Outer: left of x = 240 (a rectangle); inner: outside a circle at the centre (inverted).
+    auto* left = engine::DrawNode::create();
+    left->drawSolidRect({0, 0}, {240, 320}, {1, 1, 1, 1});
+    auto* outer = engine::ClippingNode::create(left);
+    auto* inner = circleClip(true);
+    outer->addChild(inner);
+    scene->addChild(outer);
+    // Drawn after both clips end: must not be clipped at all.
+    scene->addChild(fill(kGreen, 400, 10, 20, 20));
+    draw();
+    EXPECT_THAT(at(100, 160), LooksLike(kRed));    // left, outside the circle
+    EXPECT_THAT(at(230, 160), LooksLike(kBlack));  // left, inside the circle
+    EXPECT_THAT(at(350, 60), LooksLike(kBlack));   // right
+    EXPECT_THAT(at(410, 20), LooksLike(kGreen));
+}
+
+TEST_F(ClippingRender, ClippingWorksInsideARenderTexture) {
+    auto* picture = engine::RenderTexture::create(200, 200);
+    picture->setPosition({240, 160});
+    scene->addChild(picture);
+    auto* clip = circleClip(false);
+    clip->setPosition({100, 100});
+    clip->retain();
+    picture->beginWithClear({0, 0, 0, 1});
+    picture->visitNode(clip);
+    picture->end();
+    clip->release();
+    draw();
+    EXPECT_THAT(at(240, 160), LooksLike(kRed));   // the circle's centre, in the picture
+    EXPECT_THAT(at(150, 70), LooksLike(kBlack));  // a corner of the picture, outside it
+}
+
+}  // namespace
+}  // namespace rendertest

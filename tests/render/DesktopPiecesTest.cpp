@@ -1,0 +1,249 @@
+// The desktop runner's pieces that need no GL: the single touch, the letterbox mapping, the
+// command line, which addresses may be opened, and effect ids.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "platform/sdl/DesktopArguments.h"
+#include "platform/sdl/DesktopHost.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/SingleTouch.h"
+
+namespace {
+
+using desktop::SingleTouch;
+using engine::TouchPhase;
+
+TEST(SingleTouch, FirstPointerOwnsTheTouchAndASecondFingerIsIgnored) {
+    SingleTouch touch;
+    SingleTouch::Pointer first{1, 10}, second{1, 11}, mouse{-1, 0};
+    auto began = touch.down(first, {10, 20});
+    ASSERT_TRUE(began);
+    EXPECT_EQ(began->phase, TouchPhase::Began);
+    EXPECT_FALSE(touch.down(second, {50, 50}));
+    EXPECT_FALSE(touch.down(mouse, {50, 50}));
+    EXPECT_FALSE(touch.move(second, {60, 60}));
+    EXPECT_FALSE(touch.up(second, {60, 60}));
+    auto moved = touch.move(first, {12, 22});
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->phase, TouchPhase::Moved);
+    auto ended = touch.up(first, {14, 24});
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->phase, TouchPhase::Ended);
+    EXPECT_EQ(ended->location, (engine::Vec2{14, 24}));
+    // Free again: the other finger may now begin, and the mouse moving alone does nothing.
+    EXPECT_FALSE(touch.move(mouse, {1, 1}));
+    EXPECT_TRUE(touch.down(second, {5, 5}));
+}
+
+TEST(SingleTouch, LosingTheWindowCancelsWhereTheTouchLastWas) {
+    SingleTouch touch;
+    EXPECT_FALSE(touch.cancel());
+    touch.down({-1, 0}, {1, 2});
+    touch.move({-1, 0}, {3, 4});
+    auto cancelled = touch.cancel();
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->phase, TouchPhase::Cancelled);
+    EXPECT_EQ(cancelled->location, (engine::Vec2{3, 4}));
+    EXPECT_FALSE(touch.isDown());
+}
+
+TEST(Letterbox, FitsTheAreaCentredAndMapsWindowPixelsBack) {
+    engine::Rect wide{{0, 25}, {480, 270}};
+    desktop::Letterbox box = desktop::fitArea(wide, 1280, 960);  // 4:3 window
+    EXPECT_EQ(box.x, 0);
+    EXPECT_EQ(box.width, 1280);
+    EXPECT_EQ(box.height, 720);
+    EXPECT_EQ(box.y, 120);
+    // Window pixels come with y down from the top.
+    engine::Vec2 topLeft = box.toDesign({0, 120}, 960);
+    EXPECT_NEAR(topLeft.x, 0, 1e-3);
+    EXPECT_NEAR(topLeft.y, 295, 1e-3);
+    engine::Vec2 centre = box.toDesign({640, 480}, 960);
+    EXPECT_NEAR(centre.x, 240, 1e-3);
+    EXPECT_NEAR(centre.y, 160, 1e-3);
+    engine::Vec2 back = box.toWindow({240, 160});
+    EXPECT_NEAR(back.x, 640, 1e-3);
+    EXPECT_NEAR(back.y, 480, 1e-3);
+    // A bar maps outside the area, so nothing there is hit.
+    EXPECT_GT(box.toDesign({640, 10}, 960).y, 295);
+}
+
+TEST(Letterbox, DegenerateSizesGiveNoDivisionByZero) {
+    desktop::Letterbox box = desktop::fitArea({{0, 0}, {0, 0}}, 800, 600);
+    engine::Vec2 p = box.toDesign({100, 100}, 600);
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    desktop::Letterbox none = desktop::fitArea({{0, 25}, {480, 270}}, 0, 0);
+    EXPECT_EQ(none.width, 0);
+}
+
+TEST(DesktopArguments, ReadsWhatItKnowsAndPassesTheRestOn) {
+    desktop::Options options;
+    auto rest = desktop::parseArguments(
+        {"--window", "800x600", "--fullscreen", "--headless", "--screenshot", "2.5", "shot.png",
+         "--seed", "7", "--script", "s.txt", "--events", "e.jsonl"},
+        options);
+    EXPECT_EQ(options.window, (engine::Size{800, 600}));
+    EXPECT_TRUE(options.fullscreen);
+    ASSERT_TRUE(options.screenshotTime);
+    EXPECT_DOUBLE_EQ(*options.screenshotTime, 2.5);
+    EXPECT_EQ(options.screenshotFile, "shot.png");
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_EQ(options.scriptFile, "s.txt");
+    EXPECT_EQ(options.eventsFile, "e.jsonl");
+    EXPECT_EQ(rest, std::vector<std::string>{"--headless"});
+}
+
+TEST(DesktopArguments, BadValuesWarnAndKeepTheDefaults) {
+    for (const char* size : {"big", "0x600", "800x", "800x600x2", "-5x10", "99999x10"}) {
+        desktop::Options options;
+        testing::internal::CaptureStderr();
+        desktop::parseArguments({"--window", size}, options);
+        std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(options.window, (engine::Size{1280, 720})) << size;
+        EXPECT_NE(warning.find("--window"), std::string::npos) << size;
+    }
+    desktop::Options options;
+    testing::internal::CaptureStderr();
+    desktop::parseArguments({"--screenshot", "soon", "x.png", "--seed", "-1", "--window"}, options);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(options.screenshotTime);
+    EXPECT_FALSE(options.seed);
+}
+
+TEST(DesktopHost, OnlyPlainAddressesGoToTheSystemHandler) {
+    struct Case {
+        const char* address;
+        bool openable;
+    } cases[] = {
+        {"https://example.org/letter-paws", true},
+        {"market://details?id=org.example.letterpaws", true},
+        {"mailto:hello@example.org", true},
+        {"", false},
+        {"example.org", false},  // no scheme
+        {"--help", false},       // an option for the handler
+        {"-x:y", false},
+        {"https://a.org/ b", false},  // a second argument
+        {"https://a.org/\nrm", false},
+        {"1http://a.org", false},
+        {"https:", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(desktop::isOpenableAddress(c.address), c.openable) << c.address;
+}
+
+TEST(DesktopHost, WithoutXdgOpenAnAddressIsNotOpenedAndThatIsSaidOnce) {
+    std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    auto empty =
+        std::filesystem::temp_directory_path() / ("lp-no-tools-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    setenv("PATH", empty.c_str(), 1);
+    engine::resetWarnings();
+    desktop::DesktopHost host;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(host.openUrl("https://example.org/"));
+    EXPECT_FALSE(host.openUrl("https://example.org/again"));
+    EXPECT_FALSE(host.openUrl("--version"));
+    std::string warnings = testing::internal::GetCapturedStderr();
+    setenv("PATH", savedPath.c_str(), 1);
+    std::filesystem::remove_all(empty);
+    size_t first = warnings.find("xdg-open");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(warnings.find("xdg-open", first + 1), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find("--version"), std::string::npos) << warnings;
+}
+
+TEST(DesktopHost, TheRatingCallPrintsALineAndSucceeds) {
+    desktop::DesktopHost host;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(host.callStatic("showReview", "()V"));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("showReview"), std::string::npos);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+}
+
+TEST(MixerAudio, EffectIdsStayUniqueAndMissingSoundsAreSilent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    desktop::MixerAudio audio;
+    testing::internal::CaptureStderr();
+    int first = audio.playEffect("res/no_such_sound.mp3", false, 1, 0, 1);
+    int second = audio.playEffect("res/no_such_sound.mp3", false, 1, 0, 1);
+    std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(audio.isEffectPlaying(first));
+    audio.stopEffect(first);  // nothing to stop: no harm
+    audio.playMusic("res/no_such_music.mp3", true);
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.setMusicVolume(2.0f);
+    EXPECT_FLOAT_EQ(audio.musicVolume(), 1.0f);
+    audio.setMusicVolume(std::nanf(""));
+    EXPECT_FLOAT_EQ(audio.musicVolume(), 0.0f);
+}
+
+// A second of silence as a WAV file (the mixer reads it like the game's MP3s).
+void writeSilentWav(const std::filesystem::path& path) {
+    const uint32_t rate = 22050, samples = rate;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    std::vector<char> silence(samples * 2, 0);
+    out.write(silence.data(), std::streamsize(silence.size()));
+}
+
+TEST(MixerAudio, AStolenChannelLeavesTheOldIdHarmless) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto root = std::filesystem::temp_directory_path() / ("lp-mixer-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "res");
+    writeSilentWav(root / "res" / "hum.wav");
+    engine::Resources::shared().setRoot(root);
+    {
+        desktop::MixerAudio audio;
+        if (!audio.isOpen()) GTEST_SKIP() << "no audio driver at all";
+        std::vector<int> ids;
+        for (int i = 0; i < desktop::MixerAudio::kChannels; ++i)
+            ids.push_back(audio.playEffect("res/hum.wav", true, 1, 0, 1));
+        for (int id : ids)
+            EXPECT_TRUE(audio.isEffectPlaying(id)) << id;
+        // One more than there are channels: the oldest makes way.
+        int newest = audio.playEffect("res/hum.wav", true, 1, 0, 1);
+        EXPECT_TRUE(audio.isEffectPlaying(newest));
+        EXPECT_FALSE(audio.isEffectPlaying(ids.front()));
+        audio.stopEffect(ids.front());
+        EXPECT_TRUE(audio.isEffectPlaying(newest));
+        audio.stopEffect(newest);
+        EXPECT_FALSE(audio.isEffectPlaying(newest));
+        audio.stopAllEffects();
+        for (int id : ids)
+            EXPECT_FALSE(audio.isEffectPlaying(id));
+
+        audio.playMusic("res/hum.wav", false);
+        EXPECT_TRUE(audio.isMusicPlaying());
+        audio.stopMusic();
+        EXPECT_FALSE(audio.isMusicPlaying());
+    }
+    engine::Resources::shared().setRoot({});
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
