@@ -4,6 +4,8 @@
 #include "game/activities/flashcards/Flashcards.h"
 #include "game/activities/flashcards/MenuFlash.h"
 #include "game/activities/jumping/Jumping.h"
+#include "game/activities/tracing/MenuTrace.h"
+#include "game/activities/tracing/Tracing.h"
 #include "game/app/PlaceholderScene.h"
 #include "game/menus/Intro.h"
 #include "game/menus/Level.h"
@@ -68,9 +70,9 @@ engine::Scene* createScene(SceneId id) {
         case SceneId::MoreGames:
             return MoreGames::createScene();
         case SceneId::MenuTrace:
-            return PlaceholderScene::createScene(id);
+            return MenuTrace::createScene();
         case SceneId::Tracing:
-            return PlaceholderScene::createScene(id);
+            return Tracing::createScene();
         case SceneId::MenuFlash:
             return MenuFlash::createScene();
         case SceneId::Flashcards:

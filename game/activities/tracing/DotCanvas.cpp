@@ -1,0 +1,89 @@
+#include "game/activities/tracing/DotCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/director/Director.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+// Bakes at most this many dots at once, so that a canvas filled from a long trace record
+// never tessellates hundreds of thousands of circles into one buffer.
+constexpr size_t kBakeBatch = 2048;
+}  // namespace
+
+engine::Size DotCanvas::pixelSizeFor(engine::Rect area, float resolution) {
+    // Pixels at the screen's density, as render textures have them.
+    float density = engine::Director::instance().pixelsPerPoint();
+    return {std::max(1.0f, std::round(area.size.width * resolution * density)),
+            std::max(1.0f, std::round(area.size.height * resolution * density))};
+}
+
+DotCanvas* DotCanvas::create(engine::Rect area, float resolution) {
+    return resume(nullptr, area, resolution, 0);
+}
+
+DotCanvas* DotCanvas::resume(engine::Texture* picture, engine::Rect area, float resolution,
+                             size_t dots) {
+    resolution = std::clamp(resolution, 0.01f, 1.0f);
+    engine::Size pixels = pixelSizeFor(area, resolution);
+    bool fits = picture && picture->isRenderTarget() &&
+                picture->pixelWidth() == int(pixels.width) &&
+                picture->pixelHeight() == int(pixels.height);
+    auto* canvas = engine::createNode<DotCanvas>();
+    canvas->setUp(area, resolution, fits ? picture : nullptr, fits ? dots : 0);
+    return canvas;
+}
+
+void DotCanvas::setUp(engine::Rect area, float resolution, engine::Texture* reused, size_t dots) {
+    area_ = area;
+    dotCount_ = dots;
+    engine::Renderer& renderer = engine::Director::instance().renderer();
+    if (reused) {
+        texture_ = engine::RefPtr<engine::Texture>(reused);
+    } else {
+        engine::Size pixels = pixelSizeFor(area, resolution);
+        texture_ = engine::makeRef<engine::Texture>(int(pixels.width), int(pixels.height), true);
+        renderer.beginRenderTexture(texture_.get(), true, {0, 0, 0, 0});
+        renderer.endRenderTexture();
+        texture_->touch();
+    }
+    picture_ = engine::Sprite::createWithTexture(texture_.get());
+    picture_->setContentSize({area.size.width * resolution, area.size.height * resolution});
+    picture_->setFlippedY(true);  // render targets hold their rows bottom up
+    picture_->setScale(1 / resolution);
+    picture_->setPosition(area.origin.x + area.size.width / 2,
+                          area.origin.y + area.size.height / 2);
+    addChild(picture_);
+
+    // The picture's pass draws the waiting node with that node's own transform: it maps this
+    // canvas's space onto the picture's points.
+    pending_ = engine::RefPtr<engine::DrawNode>(engine::DrawNode::create(2));
+    pending_->setPosition(-area.origin.x * resolution, -area.origin.y * resolution);
+    pending_->setScale(resolution);
+}
+
+void DotCanvas::onEnter() {
+    engine::Node::onEnter();
+    scheduleUpdate([this](float) { bake(); }, "bake");
+}
+
+void DotCanvas::paintDot(engine::Vec2 center, float radius, unsigned segments,
+                         engine::Color4F color) {
+    pending_->drawSolidCircle(center, radius, 0, segments, color);
+    ++dotCount_;
+    if (pending_->shapes().size() >= kBakeBatch) bake();
+}
+
+void DotCanvas::bake() {
+    if (pending_->shapes().empty()) return;
+    engine::Renderer& renderer = engine::Director::instance().renderer();
+    if (renderer.drawsAnything()) {
+        renderer.beginRenderTexture(texture_.get(), false, {});
+        pending_->visit(renderer, engine::Affine::identity());
+        renderer.endRenderTexture();
+        texture_->touch();
+    }
+    pending_->clear();
+}

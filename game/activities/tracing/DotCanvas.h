@@ -1,0 +1,50 @@
+#pragma once
+// Round dots painted into an off-screen picture. New dots wait in a drawing node until the
+// frame's update bakes them into the picture, so a frame draws one picture however many dots
+// were ever painted. The tracing scene paints its stencil here, the letter wall its miniatures.
+// The picture is a plain texture, so it can outlive its canvas and be painted on again later.
+
+#include <cstddef>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+class Sprite;
+}
+
+class DotCanvas : public engine::Node {
+  public:
+    // Covers `area` of its own space with a clear picture. The picture holds `resolution` of
+    // the screen's pixels per point: a canvas shown at scale 0.2 needs no more than 0.2.
+    static DotCanvas* create(engine::Rect area, float resolution = 1);
+    // Goes on painting a picture made earlier by a canvas of the same area and resolution,
+    // which holds `dots` dots already. Gives a fresh canvas when the picture does not fit.
+    static DotCanvas* resume(engine::Texture* picture, engine::Rect area, float resolution,
+                             size_t dots);
+
+    void paintDot(engine::Vec2 center, float radius, unsigned segments, engine::Color4F color);
+    // Draws the waiting dots into the picture (runs by itself every frame while running).
+    void bake();
+
+    void onEnter() override;
+
+    engine::Rect area() const { return area_; }
+    // Every dot painted so far, baked or waiting (a resumed picture's dots included).
+    size_t dotCount() const { return dotCount_; }
+    size_t waitingDots() const { return pending_->shapes().size(); }
+    engine::Sprite* picture() const { return picture_; }
+    engine::Texture* texture() const { return texture_.get(); }
+
+  private:
+    static engine::Size pixelSizeFor(engine::Rect area, float resolution);
+    void setUp(engine::Rect area, float resolution, engine::Texture* reused, size_t dots);
+
+    engine::Rect area_;
+    engine::RefPtr<engine::Texture> texture_;
+    engine::Sprite* picture_ = nullptr;         // child, shows texture_
+    engine::RefPtr<engine::DrawNode> pending_;  // not in the tree: drawn only into the picture
+    size_t dotCount_ = 0;
+};

@@ -1,0 +1,170 @@
+// The letter wall of expert tracing: a board that slides down over the scene after each letter
+// and shows, in 26 slots, small copies of everything painted on each letter so far. After Z all
+// 26 letters wobble in turn and say their names before the sticker board opens.
+
+#include <algorithm>
+#include <array>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "game/activities/tracing/DotCanvas.h"
+#include "game/activities/tracing/Tracing.h"
+#include "game/app/Navigation.h"
+#include "game/app/Utilities.h"
+#include "game/common/Cat.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kBoardPicture = "res/letterBoard.png";
+constexpr const char* kHangerPicture = "res/hanger.png";
+constexpr const char* kMagicSound = "res/magic.mp3";
+constexpr const char* kNameBurst = "res/particle_1_6.plist";
+
+constexpr float kHangerSpread = 105;
+constexpr float kHangerDrop = 8;
+constexpr int kHangerZ = 1000;
+constexpr int kMiniatureZ = 1100;
+constexpr int kWallZ = 1200;
+constexpr float kShadeSize = 2500;
+constexpr float kShadeOffset = -500;
+
+constexpr float kMiniatureScale = 0.2f;
+constexpr float kWobbleScale = 0.21f;
+constexpr float kWobbleHalf = 0.25f;
+constexpr int kWobbles = 5;
+constexpr float kNameDelay = 0.8f;   // the traced letter says its name this long after
+constexpr float kFinaleStep = 0.8f;  // the finale's letters, one after the other
+constexpr float kSlideTime = 0.8f;
+constexpr float kSlideEase = 2;
+constexpr float kDotRadius = 18;
+constexpr unsigned kDotSegments = 16;
+constexpr engine::Color4F kDotWhite{1, 1, 1, 1};
+constexpr Vec2 kBurstOffset{15, 15};
+
+// Each miniature's picture outlives its scene: the next wall paints only the dots recorded
+// since, so showing the wall costs no more late in a long run than early.
+struct MiniaturePicture {
+    engine::RefPtr<engine::Texture> texture;
+    size_t dots = 0;  // the record's first dots that the picture holds
+    uint64_t generation = 0;
+    engine::Rect area;
+};
+std::array<MiniaturePicture, strokes::kLetterCount> miniaturePictures;
+
+// A miniature of a letter showing every recorded dot, from its kept picture where it still fits.
+DotCanvas* makeMiniature(int letterIndex, engine::Rect area) {
+    const std::vector<Vec2>& record = Tracing::boardPoints[size_t(letterIndex - 1)];
+    MiniaturePicture& kept = miniaturePictures[size_t(letterIndex - 1)];
+    bool current = kept.texture && kept.generation == Tracing::boardGeneration() &&
+                   kept.area == area && kept.dots <= record.size();
+    DotCanvas* miniature =
+        current ? DotCanvas::resume(kept.texture.get(), area, kMiniatureScale, kept.dots)
+                : DotCanvas::create(area, kMiniatureScale);
+    for (size_t i = miniature->dotCount(); i < record.size(); ++i)
+        miniature->paintDot(record[i], kDotRadius, kDotSegments, kDotWhite);
+    miniature->bake();
+    kept = {engine::RefPtr<engine::Texture>(miniature->texture()), record.size(),
+            Tracing::boardGeneration(), area};
+    return miniature;
+}
+
+// Slot of letter index 1..26 (lower-left corner of its miniature), in the wall's own points.
+Vec2 slotOf(int letterIndex) {
+    int position = letterIndex - 1;
+    if (position < 7) return {20.0f + 55.0f * static_cast<float>(position), 160};
+    if (position < 14) return {20.0f + 55.0f * static_cast<float>(position - 7), 110};
+    if (position < 20) return {100.0f + 50.0f * static_cast<float>(position - 14), 60};
+    return {100.0f + 50.0f * static_cast<float>(position - 20), 10};
+}
+
+}  // namespace
+
+void Tracing::buildLetterWall() {
+    letterWall_ = engine::Sprite::create(kBoardPicture);
+    letterWall_->setPosition(origin_.x + visible_.width / 2,
+                             origin_.y + visible_.height / 2 + visible_.height);
+    addChild(letterWall_, kWallZ);
+
+    auto* shade = engine::LayerColor::create({0, 0, 0}, 0, kShadeSize, kShadeSize);
+    shade->setPosition(kShadeOffset, kShadeOffset);
+    letterWall_->addChild(shade, -1);
+
+    engine::Size wall = letterWall_->contentSize();
+    for (float side : {-1.0f, 1.0f}) {
+        auto* hanger = engine::Sprite::create(kHangerPicture);
+        hanger->setAnchorPoint({0.5f, 0});
+        hanger->setPosition(wall.width / 2 + side * kHangerSpread, wall.height - kHangerDrop);
+        letterWall_->addChild(hanger, kHangerZ);
+    }
+}
+
+engine::Rect Tracing::miniatureArea() const {
+    // Everything a finger on the screen can paint, relative to a letter picture in either of
+    // its places (middle, or right in expert mode), plus a dot's radius. Only dots that no
+    // real touch can make would fall outside.
+    engine::Size letter = letterPicture_->contentSize();
+    float middleLeft = visible_.width / 2 - letter.width / 2;
+    float expertLeft = visible_.width - 160 - letter.width / 2;
+    float bottom = visible_.height / 2 - 15 - letter.height / 2;
+    float left = -std::max(middleLeft, expertLeft) - kDotRadius;
+    float right = visible_.width - std::min(middleLeft, expertLeft) + kDotRadius;
+    return {{left, -bottom - kDotRadius}, {right - left, visible_.height + 2 * kDotRadius}};
+}
+
+void Tracing::showLetterWall() {
+    bool finale = letterIndex_ == strokes::kLetterCount;
+    homeButton_->setPosition(3000, 3000);
+
+    engine::Rect area = miniatureArea();
+    for (int i = 1; i <= strokes::kLetterCount; ++i) {
+        DotCanvas* miniature = makeMiniature(i, area);
+        miniature->setScale(kMiniatureScale);
+        miniature->setAnchorPoint({0.5f, 0.5f});
+        letterWall_->addChild(miniature, kMiniatureZ, i);
+        miniature->setPosition(slotOf(i));
+
+        auto* say = engine::CallFunc::create([this](engine::Node* node) { playSound(node); });
+        auto wobble = [] {
+            return engine::Sequence::create(
+                {engine::ScaleTo::create(kWobbleHalf, kWobbleScale),
+                 engine::ScaleTo::create(kWobbleHalf, kMiniatureScale)});
+        };
+        if (finale) {
+            miniature->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(static_cast<float>(i - 1) * kFinaleStep), say,
+                 wobble()}));
+        } else if (i == letterIndex_) {
+            miniature->runAction(
+                engine::Sequence::create({engine::DelayTime::create(kNameDelay), say,
+                                          engine::Repeat::create(wobble(), kWobbles)}));
+            Utilities::playEffect(kMagicSound);
+        }
+    }
+
+    letterWall_->runAction(engine::EaseIn::create(
+        engine::MoveBy::create(kSlideTime, {0, -visible_.height}), kSlideEase));
+    if (finale) {
+        cat_->happy(0);
+    } else {
+        cat_->clearTracks();
+        cat_->setToSetupPose();
+        cat_->setAnimation(Cat::kSceneTrack, "idle1", true);
+    }
+}
+
+void Tracing::playSound(engine::Node* miniature) {
+    Utilities::playEffect(engine::stringf("res/%ie.mp3", miniature->tag()));
+    Utilities::addParticleBurst(miniature->parent(), kNameBurst,
+                                miniature->position() + kBurstOffset);
+}
+
+void Tracing::goToReward(float dt) {
+    (void)dt;
+    navigation::goTo(SceneId::Reward);
+}

@@ -1,0 +1,560 @@
+#include "game/activities/tracing/Tracing.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "game/activities/tracing/DotCanvas.h"
+#include "game/app/Navigation.h"
+#include "game/app/SettingsKeys.h"
+#include "game/app/Utilities.h"
+#include "game/common/Background.h"
+#include "game/common/Cat.h"
+#include "game/common/ProgressSlide.h"
+
+using engine::Vec2;
+
+namespace {
+
+// ---- layout
+constexpr float kLetterDrop = 15;          // the letter stands this far below the middle
+constexpr float kExpertLetterInset = 160;  // expert: letter centre from the visible right edge
+constexpr float kCatHeight = 63.8f;
+constexpr float kCatScale = 0.15f;
+constexpr float kHandOffsetX = -16;  // the hand's fingertip is left of its middle
+constexpr float kPracticeArrowSpread = 155;
+constexpr float kPracticeArrowLift = 55;  // phones: the arrows stand higher than on tablets
+constexpr int kFirstCircleZ = 500;
+
+// ---- timing
+constexpr float kMusicVolume = 0.3f;
+constexpr float kSayLetterDelay = 1.65f;
+constexpr float kCircleAppearDelay = 0.2f;
+constexpr float kPulseHalf = 0.2f;
+constexpr float kFirstPulseScale = 1.1f;
+constexpr float kTargetPulseScale = 1.2f;
+constexpr float kPopInTime = 0.2f;
+constexpr float kEaseRate = 2;
+constexpr float kHandRise = 0.8f;
+constexpr float kHandWait = 0.8f;
+constexpr float kHandStroke = 1.2f;
+constexpr float kHandPause = 0.25f;
+constexpr float kHandDrop = 0.3f;
+constexpr float kParticleInterval = 0.12f;
+constexpr float kNewStrokeCheer = 0.1f;
+constexpr float kShrinkDelay = 4.0f;
+constexpr float kShrinkTime = 0.2f;
+constexpr float kRightAfterLetter = 0.6f;
+constexpr float kHappyAfterLetter = 1.85f;
+constexpr float kExpertHappyAfterLetter = 3.8f;
+constexpr float kWorldMoveDelay = 4.4f;
+constexpr float kWorldRestartDelay = 3.0f;
+constexpr float kPracticeMoveDelay = 4.4f;
+constexpr float kPracticeRestartDelay = 4.4f;
+constexpr float kExpertMoveDelay = 2.0f;
+constexpr float kExpertRestartDelay = 7.2f;
+constexpr float kRewardDelay = 22.8f;  // after move at Z: the wall's finale has run
+constexpr float kWalkTime = 3.0f;
+constexpr Vec2 kWalkDistance{200, 0};
+constexpr int kWalkSteps = 5;
+
+// ---- tracing
+constexpr int kDotsPerMove = 10;
+constexpr float kDotRadius = 18;
+constexpr unsigned kDotSegments = 32;
+constexpr engine::Color4F kStencilGreen{0, 1, 0, 1};
+// Wandering this much farther from the target than the closest approach shakes the cat's head.
+constexpr float kWanderAllowance = 45;
+constexpr engine::Color kFillTint{230, 51, 128};
+constexpr int kSmallI = 9, kSmallJ = 10;  // small i and j end with a one-circle dot
+constexpr int kLastLetter = strokes::kLetterCount;
+
+// ---- files
+constexpr const char* kCatJson = "res/cat.json";
+constexpr const char* kCatAtlas = "res/cat.atlas";
+constexpr const char* kWhiteCircle = "res/circle_white.png";
+constexpr const char* kPinkCircle = "res/circle_pink.png";
+constexpr const char* kHandPicture = "res/cat_hand.png";
+constexpr const char* kPreviousPicture = "res/set1_arrow_back.png";
+constexpr const char* kNextPicture = "res/set1_arrow_front.png";
+constexpr const char* kMagicSound = "res/magic.mp3";
+constexpr const char* kTracingSound = "res/tracing.mp3";
+constexpr const char* kLetsTraceSound = "res/lets_trace_2.mp3";
+constexpr const char* kFingerSparkle = "particle_tracing.plist";
+constexpr const char* kGrassBurst = "particle_grass_green.plist";
+constexpr const char* kLetterBurst = "res/particle_1_6.plist";
+
+engine::Settings& store() {
+    return engine::Director::instance().settings();
+}
+
+engine::Action* pulse(float scale) {
+    return engine::RepeatForever::create(engine::Sequence::create(
+        {engine::ScaleTo::create(kPulseHalf, scale), engine::ScaleTo::create(kPulseHalf, 1.0f)}));
+}
+
+std::string letterName(int letterIndex) {
+    return engine::stringf("res/%ie.mp3", letterIndex);
+}
+
+}  // namespace
+
+std::array<std::vector<Vec2>, strokes::kLetterCount> Tracing::boardPoints;
+uint64_t Tracing::boardGeneration_ = 0;
+
+void Tracing::clearBoardPoints() {
+    for (auto& points : boardPoints)
+        points.clear();
+    ++boardGeneration_;
+}
+
+Tracing* Tracing::createScene() {
+    auto* scene = engine::createNode<Tracing>();
+    scene->setUp();
+    return scene;
+}
+
+// ---- set-up, in the order the scene builds itself
+
+void Tracing::setUp() {
+    engine::Director& director = engine::Director::instance();
+    origin_ = director.visibleOrigin();
+    visible_ = director.visibleSize();
+    engine::Settings& settings = store();
+    if (!settings.getBool(keys::kInfiniteMode))
+        mode_ = Mode::World;
+    else
+        mode_ = settings.getBool(keys::kTraceBoard) ? Mode::Expert : Mode::Practice;
+    capitals_ = settings.getBool(keys::kIsCaps);
+
+    settings.setBool(keys::kHideGround, false);
+    particleReady_ = true;
+    director.audio().setMusicVolume(kMusicVolume);
+    director.audio().preloadEffect(kMagicSound);
+    circleZ_ = kFirstCircleZ;
+
+    setUpWorld();
+    setUpLetter();
+    setUpCircles();
+    setUpHand();
+    letterPicture_->setScale(0);
+    arrowSprite_->setScale(0);
+    for (engine::Node* popping :
+         {static_cast<engine::Node*>(letterPicture_), static_cast<engine::Node*>(arrowSprite_)})
+        popping->runAction(
+            engine::EaseIn::create(engine::ScaleTo::create(kPopInTime, 1.0f), kEaseRate));
+    setUpPaint();
+    buildLetterWall();
+
+    director.audio().preloadEffect(kTracingSound);
+    touchListener_ = engine::RefPtr<engine::TouchListener>(engine::TouchListener::create());
+    touchListener_->onTouchBegan = [this](engine::Touch* touch) { return touchBegan(touch); };
+    touchListener_->onTouchMoved = [this](engine::Touch* touch) { processTouch(touch); };
+    touchListener_->onTouchEnded = [this](engine::Touch* touch) { touchEnded(touch); };
+    touchListener_->onTouchCancelled = [this](engine::Touch* touch) { touchEnded(touch); };
+    addTouchListener(touchListener_.get());
+
+    setUpButtons();
+    scheduleUpdate([this](float dt) { updateCamera(dt); }, "updateCamera");
+    progressBar_ = ProgressSlide::createProgressSlide();
+    addChild(progressBar_);
+    worldLayer_->setPositionX(Cat::kScreenColumn - cat_->position().x);
+    if (mode_ == Mode::Practice) setUpPracticeButtons();
+}
+
+void Tracing::setUpWorld() {
+    engine::Settings& settings = store();
+    worldLayer_ = engine::Layer::create();
+    worldLayer_->setAnchorPoint({0, 0});
+    worldLayer_->setPositionX(settings.getFloat(keys::kBackgroundPosition));
+    addChild(worldLayer_, 10);
+    background_ = Background::createBackground(worldLayer_);
+    addChild(background_, -2);
+
+    cat_ = Cat::createCat(kCatJson, kCatAtlas, kCatScale);
+    cat_->setAnimation(Cat::kSceneTrack, "idle1", true);
+    cat_->setPosition(settings.getFloat(keys::kCharacterPosition), origin_.y + kCatHeight);
+    worldLayer_->addChild(cat_);
+    // Above everything else, the letter wall included.
+    reorderChild(worldLayer_, 6000);
+
+    Cat* cat = cat_;
+    cat_->setCompleteListener([cat](int track) {
+        if (track != Cat::kReactionTrack) return;
+        cat->clearTracks();
+        cat->setToSetupPose();
+        cat->setAnimation(Cat::kSceneTrack, "idle1", true);
+        engine::Director::instance().drawScene();
+    });
+}
+
+void Tracing::setUpLetter() {
+    letterIndex_ = strokes::letterIndexFor(store().getInt(keys::kWhichLetter));
+    letterPicture_ = engine::Sprite::create(strokes::outlinePicture(letterIndex_, capitals_));
+    // Read in every mode: in world mode it holds what the tracing mode menu last stored.
+    bool board = store().getBool(keys::kTraceBoard);
+    float x =
+        board ? origin_.x + visible_.width - kExpertLetterInset : origin_.x + visible_.width / 2;
+    letterPicture_->setPosition(x, origin_.y + visible_.height / 2 - kLetterDrop);
+
+    strokeNumber_ = 1;
+    arrowSprite_ = engine::Sprite::create(strokes::arrowPicture(letterIndex_, capitals_, 1));
+    arrowSprite_->setPosition(letterPicture_->position());
+    addChild(arrowSprite_, 255);
+    addChild(letterPicture_, 0);
+
+    if (mode_ == Mode::World) {
+        Utilities::playEffect(engine::stringf("res/look_%i.mp3", letterIndex_));
+    } else {
+        Utilities::playEffect(kLetsTraceSound);
+        scheduleOnce([this](float dt) { sayLetter(dt); }, kSayLetterDelay, "sayLetter");
+    }
+}
+
+void Tracing::setUpCircles() {
+    strokePoints_ = strokes::storedCheckpoints(letterIndex_, capitals_);
+    strokes::DecodedLetter letter = strokes::decode(strokePoints_);
+    firstHidden_ = letter.firstHidden;
+    // Placed while the picture still has its scale of 1, before it pops in.
+    Vec2 picturePosition = letterPicture_->position();
+    engine::Size pictureSize = letterPicture_->contentSize();
+    for (size_t i = 0; i < letter.checkpoints.size(); ++i) {
+        const strokes::Checkpoint& checkpoint = letter.checkpoints[i];
+        auto* circle = engine::Sprite::create(kWhiteCircle);
+        circle->setPosition(
+            strokes::checkpointPosition(checkpoint.percent, picturePosition, pictureSize));
+        if (i == 0) {
+            circle->setTexture(kPinkCircle);
+            circle->runAction(pulse(kFirstPulseScale));
+        }
+        circle->setVisible(!checkpoint.hidden);
+        circle->setTag(checkpoint.tag);
+        addChild(circle, circleZ_--);
+        remainingCircles_.push_back(circle);
+        circle->setOpacity(0);
+    }
+    // A scene timer rather than an action on each circle: reaching a circle stops its actions,
+    // which must not leave it invisible.
+    scheduleOnce(
+        [this](float) {
+            for (engine::Sprite* circle : remainingCircles_)
+                circle->setOpacity(255);
+            for (engine::Sprite* circle : reachedCircles_)
+                circle->setOpacity(255);
+        },
+        kCircleAppearDelay, "circlesAppear");
+}
+
+void Tracing::setUpHand() {
+    hand_ = engine::Sprite::create(kHandPicture);
+    float halfHeight = hand_->contentSize().height / 2;
+    auto handAt = [halfHeight](engine::Sprite* circle) {
+        return Vec2{circle->position().x + kHandOffsetX, circle->position().y - halfHeight};
+    };
+    engine::Sprite* first = remainingCircles_.front();
+    hand_->setPosition(first->position().x + kHandOffsetX, origin_.y - halfHeight);
+    addChild(hand_, 2000);
+    // A and a only: the hand shows how the first stroke goes (A's leg, a's bowl).
+    size_t lastCircle = capitals_ ? 1 : 4;
+    if (letterIndex_ != 1 || remainingCircles_.size() <= lastCircle) {
+        hand_->setOpacity(0);
+        return;
+    }
+    hand_->runAction(engine::MoveTo::create(kHandRise, {hand_->position().x, handAt(first).y}));
+    std::vector<engine::Action*> demonstration{engine::DelayTime::create(kHandWait)};
+    for (size_t i = 1; i <= lastCircle; ++i)
+        demonstration.push_back(engine::MoveTo::create(kHandStroke, handAt(remainingCircles_[i])));
+    demonstration.push_back(engine::DelayTime::create(kHandPause));
+    demonstration.push_back(engine::Place::create(handAt(first)));
+    hand_->runAction(engine::RepeatForever::create(engine::Sequence::create(demonstration)));
+}
+
+void Tracing::setUpPaint() {
+    // The fill shows only where the finger painted. The paint is baked into a picture every
+    // frame, so a long scribble costs no more to draw than a short one; the alpha threshold
+    // keeps the picture's untouched, transparent pixels out of the stencil.
+    Vec2 center = letterPicture_->position();
+    engine::Size size = letterPicture_->contentSize();
+    stencil_ = DotCanvas::create(
+        {{center.x - size.width / 2, center.y - size.height / 2}, {size.width, size.height}});
+    auto* clipper = engine::ClippingNode::create(stencil_);
+    clipper->setAlphaThreshold(0.5f);
+    addChild(clipper, 0);
+    auto* fill = engine::Sprite::create(strokes::fillPicture(letterIndex_, capitals_));
+    fill->setPosition(center);
+    fill->setColor(kFillTint);
+    clipper->addChild(fill);
+}
+
+void Tracing::setUpButtons() {
+    auto* musicButton =
+        UtilitiesA::createMusicButton([this](engine::MenuItem* sender) { mute(sender); });
+    muteButton_ = musicButton;
+    homeButton_ = Utilities::createBackButton(kBackPicture,
+                                              [this](engine::MenuItem* sender) { home(sender); });
+    addChild(engine::Menu::create({muteButton_, homeButton_}));
+}
+
+void Tracing::setUpPracticeButtons() {
+    float y = origin_.y + visible_.height / 2 - kLetterDrop;
+    if (!Utilities::isIpad()) y += kPracticeArrowLift;
+    float middle = origin_.x + visible_.width / 2;
+    previousButton_ = engine::MenuItemImage::create(
+        kPreviousPicture, kPreviousPicture, [this](engine::MenuItem* sender) { previous(sender); });
+    previousButton_->setPosition(middle - kPracticeArrowSpread, y);
+    nextButton_ = engine::MenuItemImage::create(kNextPicture, kNextPicture,
+                                                [this](engine::MenuItem* sender) { next(sender); });
+    nextButton_->setPosition(middle + kPracticeArrowSpread, y);
+    if (letterIndex_ == kLastLetter) {
+        nextButton_->setEnabled(false);
+        nextButton_->setVisible(false);
+    }
+    if (letterIndex_ == 1) {
+        previousButton_->setEnabled(false);
+        previousButton_->setVisible(false);
+    }
+    addChild(engine::Menu::create({previousButton_, nextButton_}), 1000);
+}
+
+// ---- touches
+
+bool Tracing::touchBegan(engine::Touch* touch) {
+    if (remainingCircles_.empty()) return false;
+    Vec2 p = touch->location;
+    engine::Sprite* target = remainingCircles_.front();
+    bestDistance_ = p.distance(target->position());
+    if (!letterPicture_->boundingBox().containsPoint(p)) return true;
+    // The very first touch must begin on the first circle; later ones anywhere on the letter.
+    if (!started_ && !target->boundingBox().containsPoint(p)) return true;
+    drawing_ = true;
+    lastTouch_ = p;
+    bool dotLetter = !capitals_ && (letterIndex_ == kSmallI || letterIndex_ == kSmallJ);
+    if (dotLetter && remainingCircles_.size() == 1) processTouch(touch);
+    return true;
+}
+
+void Tracing::touchEnded(engine::Touch* touch) {
+    (void)touch;
+    drawing_ = false;
+    circleHit_ = false;
+    bestDistance_ = 0;
+}
+
+void Tracing::paintTo(Vec2 point) {
+    Vec2 pictureCorner =
+        letterPicture_->position() -
+        Vec2{letterPicture_->contentSize().width / 2, letterPicture_->contentSize().height / 2};
+    std::vector<Vec2>& record = boardPoints[letterIndex_ - 1];
+    for (int k = 1; k <= kDotsPerMove; ++k) {
+        Vec2 dot = lastTouch_ + (point - lastTouch_) * (0.1f * static_cast<float>(k));
+        stencil_->paintDot(dot, kDotRadius, kDotSegments, kStencilGreen);
+        record.push_back(dot - pictureCorner);
+    }
+    lastTouch_ = point;
+}
+
+void Tracing::processTouch(engine::Touch* touch) {
+    Vec2 p = touch->location;
+    // Painting goes on after the letter is done, until the finger lifts.
+    if (drawing_ || circleHit_) paintTo(p);
+    if (!drawing_) return;
+
+    if (!started_) {
+        hand_->stopAllActions();
+        hand_->runAction(engine::MoveBy::create(kHandDrop, {0, -hand_->contentSize().height}));
+        started_ = true;
+    }
+    if (particleReady_) {
+        Utilities::addParticleBurst(this, kFingerSparkle, p, 300);
+        particleReady_ = false;
+        scheduleOnce([this](float dt) { canParticleAgain(dt); }, kParticleInterval,
+                     "canParticleAgain");
+    }
+
+    engine::Sprite* target = remainingCircles_.front();
+    float distance = target->position().distance(p);
+    if (distance > bestDistance_ + kWanderAllowance) {
+        cat_->wrong(0);
+        bestDistance_ = distance;
+    } else if (distance < bestDistance_) {
+        bestDistance_ = distance;
+    }
+    if (target->boundingBox().containsPoint(p)) reachTarget(p);
+}
+
+void Tracing::reachTarget(Vec2 p) {
+    Utilities::playEffect(kTracingSound);
+    engine::Sprite* reached = remainingCircles_.front();
+    reached->stopAllActions();
+    reached->setScale(1);
+    remainingCircles_.erase(remainingCircles_.begin());
+    reachedCircles_.push_back(reached);
+    circleHit_ = true;
+    if (remainingCircles_.empty()) {
+        completeLetter();
+        return;
+    }
+
+    engine::Sprite* target = remainingCircles_.front();
+    bestDistance_ = p.distance(target->position());
+    target->setTexture(kPinkCircle);
+    if (target->tag() == strokes::kStrokeStartTag) {
+        for (engine::Sprite* circle : reachedCircles_)
+            circle->setVisible(false);
+        ++strokeNumber_;
+        arrowSprite_->setTexture(strokes::arrowPicture(letterIndex_, capitals_, strokeNumber_));
+        cat_->right(kNewStrokeCheer);
+        for (size_t i = 1; i < remainingCircles_.size(); ++i) {
+            if (remainingCircles_[i]->tag() == strokes::kStrokeStartTag) break;
+            remainingCircles_[i]->setVisible(true);
+        }
+    }
+    target->setVisible(true);
+    target->runAction(pulse(kTargetPulseScale));
+}
+
+void Tracing::completeLetter() {
+    for (engine::Sprite* circle : reachedCircles_)
+        circle->setVisible(false);
+    arrowSprite_->setVisible(false);
+    circleHit_ = true;
+    drawing_ = false;
+    Utilities::playEffect(letterName(letterIndex_));
+
+    auto schedule = [this](void (Tracing::*timer)(float), float delay, const char* key) {
+        scheduleOnce([this, timer](float dt) { (this->*timer)(dt); }, delay, key);
+    };
+    switch (mode_) {
+        case Mode::World:
+            schedule(&Tracing::move, kWorldMoveDelay, "move");
+            break;
+        case Mode::Practice:
+            schedule(&Tracing::move, kPracticeMoveDelay, "move");
+            schedule(&Tracing::restart, kPracticeRestartDelay, "restart");
+            break;
+        case Mode::Expert:
+            schedule(&Tracing::move, kExpertMoveDelay, "move");
+            schedule(&Tracing::restart, kExpertRestartDelay, "restart");
+            break;
+    }
+
+    for (engine::Node* shrinking :
+         {static_cast<engine::Node*>(letterPicture_), static_cast<engine::Node*>(stencil_)})
+        shrinking->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kShrinkDelay),
+             engine::EaseIn::create(engine::ScaleTo::create(kShrinkTime, 0.0f), kEaseRate)}));
+    letterPicture_->setColor(kFillTint);
+
+    Utilities::playEffect(kMagicSound);
+    store().setInt(keys::kCurrentProgress, store().getInt(keys::kCurrentProgress) + 2);
+    progressBar_->updateAgain();
+    Utilities::addParticleBurst(this, kLetterBurst, letterPicture_->position(), 1000);
+    cat_->happy(mode_ == Mode::Expert ? kExpertHappyAfterLetter : kHappyAfterLetter);
+    cat_->right(kRightAfterLetter);
+}
+
+// ---- timers, in timeline order
+
+void Tracing::sayLetter(float dt) {
+    (void)dt;
+    Utilities::playEffect(letterName(letterIndex_));
+}
+
+void Tracing::updateCamera(float dt) {
+    (void)dt;
+    worldLayer_->setPositionX(Cat::kScreenColumn - cat_->position().x);
+}
+
+void Tracing::canParticleAgain(float dt) {
+    (void)dt;
+    particleReady_ = true;
+}
+
+void Tracing::move(float dt) {
+    (void)dt;
+    if (mode_ != Mode::World && letterIndex_ == kLastLetter)
+        scheduleOnce([this](float elapsed) { goToReward(elapsed); }, kRewardDelay, "goToReward");
+    switch (mode_) {
+        case Mode::World:
+            cat_->clearTracks();
+            cat_->setToSetupPose();
+            cat_->setAnimation(Cat::kSceneTrack, "walk2", true);
+            cat_->runAction(engine::MoveBy::create(kWalkTime, kWalkDistance));
+            cat_->footSteps(kWalkSteps);
+            scheduleOnce([this](float elapsed) { restart(elapsed); }, kWorldRestartDelay,
+                         "restart");
+            Utilities::addParticleBurst(this, kGrassBurst, {origin_.x + 75, origin_.y + 22});
+            break;
+        case Mode::Expert:
+            showLetterWall();
+            break;
+        case Mode::Practice:
+            // No reward follows Z: restart replaces the scene long before goToReward.
+            break;
+    }
+}
+
+void Tracing::restart(float dt) {
+    (void)dt;
+    engine::Settings& settings = store();
+    switch (mode_) {
+        case Mode::Expert:
+            if (letterIndex_ + 1 > kLastLetter) {
+                // After Z the wall's finale is still running; goToReward changes the scene.
+                settings.setInt(keys::kReturnType, 3);
+                settings.setInt(keys::kWhichLetter, 0);
+                return;
+            }
+            replaceWithLetter(letterIndex_ + 1);
+            break;
+        case Mode::Practice:
+            navigation::goTo(SceneId::Tracing);
+            break;
+        case Mode::World:
+            settings.setBool(keys::kSkipProgress, true);
+            settings.setFloat(keys::kBackgroundPosition, worldLayer_->position().x);
+            settings.setFloat(keys::kCharacterPosition, cat_->position().x);
+            navigation::goTo(SceneId::Puzzles);
+            break;
+    }
+}
+
+// ---- buttons
+
+void Tracing::home(engine::MenuItem* sender) {
+    (void)sender;
+    Utilities::playEffect(kClickSound);
+    navigation::goTo(mode_ == Mode::World ? SceneId::MainMenu2 : SceneId::MenuTrace);
+}
+
+void Tracing::mute(engine::MenuItem* sender) {
+    Utilities::muteButton(sender);
+}
+
+void Tracing::previous(engine::MenuItem* sender) {
+    (void)sender;
+    Utilities::playEffect(kClickSound);
+    replaceWithLetter(letterIndex_ - 1);
+}
+
+void Tracing::next(engine::MenuItem* sender) {
+    (void)sender;
+    Utilities::playEffect(kClickSound);
+    replaceWithLetter(letterIndex_ + 1);
+}
+
+void Tracing::replaceWithLetter(int letterIndex) {
+    letterIndex_ = letterIndex;
+    store().setInt(keys::kWhichLetter, letterIndex_);
+    navigation::goTo(SceneId::Tracing);
+}
+
+// ---- exit
+
+void Tracing::onExit() {
+    if (touchListener_) removeTouchListener(touchListener_.get());
+    engine::Scene::onExit();
+}

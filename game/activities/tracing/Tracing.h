@@ -1,0 +1,142 @@
+#pragma once
+// The tracing scene: the child drags a finger from checkpoint circle to checkpoint circle along
+// the strokes of one letter, and the letter's fill shows wherever the finger passed. Three
+// modes: world mode (a station of a letter's journey, the puzzle follows), practice (the same
+// letter again, with previous and next buttons) and expert (A to Z, each letter collected on a
+// letter wall, the sticker board after Z).
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/TouchListener.h"
+#include "engine/scene/Scene.h"
+#include "game/activities/tracing/LetterStrokes.h"
+
+namespace engine {
+class Layer;
+class MenuItem;
+class Node;
+class Sprite;
+struct Touch;
+}  // namespace engine
+
+class Background;
+class Cat;
+class DotCanvas;
+class ProgressSlide;
+
+class Tracing : public engine::Scene {
+  public:
+    enum class Mode { World, Practice, Expert };
+
+    // What the child painted on every letter (index − 1), in painting order, in points from the
+    // letter picture's bottom-left corner. Both forms of a letter share one sequence. Lives for
+    // the whole run; only the tracing mode menu empties it.
+    static std::array<std::vector<engine::Vec2>, strokes::kLetterCount> boardPoints;
+    static void clearBoardPoints();
+    // Counts the times the record was emptied, so that pictures made from it know they are old.
+    static uint64_t boardGeneration() { return boardGeneration_; }
+
+    static Tracing* createScene();
+
+    void onExit() override;
+
+    // Touch handling: began decides whether the touch traces; every move of a claimed touch
+    // runs processTouch.
+    bool touchBegan(engine::Touch* touch);
+    void processTouch(engine::Touch* touch);
+    void touchEnded(engine::Touch* touch);
+
+    // Timers and callbacks, in the order the scene runs them.
+    void sayLetter(float dt);
+    void updateCamera(float dt);
+    void canParticleAgain(float dt);
+    void move(float dt);
+    void restart(float dt);
+    void goToReward(float dt);
+    void playSound(engine::Node* miniature);
+
+    // Buttons.
+    void home(engine::MenuItem* sender);
+    void mute(engine::MenuItem* sender);
+    void previous(engine::MenuItem* sender);
+    void next(engine::MenuItem* sender);
+
+    // ---- for tests and bots that read the scene
+    Mode mode() const { return mode_; }
+    int letterIndex() const { return letterIndex_; }
+    bool capitals() const { return capitals_; }
+    int strokeNumber() const { return strokeNumber_; }
+    int firstHidden() const { return firstHidden_; }
+    float bestDistance() const { return bestDistance_; }
+    bool started() const { return started_; }
+    bool drawing() const { return drawing_; }
+    bool circleHit() const { return circleHit_; }
+    const std::vector<engine::Sprite*>& remainingCircles() const { return remainingCircles_; }
+    const std::vector<engine::Sprite*>& reachedCircles() const { return reachedCircles_; }
+    engine::Layer* worldLayer() const { return worldLayer_; }
+    Cat* cat() const { return cat_; }
+    engine::Sprite* letterPicture() const { return letterPicture_; }
+    engine::Sprite* arrowSprite() const { return arrowSprite_; }
+    engine::Sprite* hand() const { return hand_; }
+    DotCanvas* stencil() const { return stencil_; }
+    engine::Sprite* letterWall() const { return letterWall_; }
+    engine::MenuItem* homeButton() const { return homeButton_; }
+    engine::MenuItem* previousButton() const { return previousButton_; }
+    engine::MenuItem* nextButton() const { return nextButton_; }
+
+  private:
+    void setUp();
+    void setUpWorld();
+    void setUpLetter();
+    void setUpCircles();
+    void setUpHand();
+    void setUpPaint();
+    void setUpButtons();
+    void setUpPracticeButtons();
+    void paintTo(engine::Vec2 point);
+    void reachTarget(engine::Vec2 point);
+    void completeLetter();
+    void replaceWithLetter(int letterIndex);
+
+    // The letter wall (expert mode), in its own file.
+    void buildLetterWall();
+    void showLetterWall();
+    engine::Rect miniatureArea() const;
+
+    static uint64_t boardGeneration_;
+
+    Mode mode_ = Mode::World;
+    int letterIndex_ = 0;
+    bool capitals_ = false;
+    engine::Vec2 origin_;
+    engine::Size visible_;
+    engine::Layer* worldLayer_ = nullptr;
+    Background* background_ = nullptr;
+    Cat* cat_ = nullptr;
+    engine::Sprite* letterPicture_ = nullptr;
+    engine::Sprite* arrowSprite_ = nullptr;
+    engine::Sprite* hand_ = nullptr;
+    DotCanvas* stencil_ = nullptr;
+    engine::Sprite* letterWall_ = nullptr;
+    ProgressSlide* progressBar_ = nullptr;
+    engine::MenuItem* homeButton_ = nullptr;
+    engine::MenuItem* muteButton_ = nullptr;
+    engine::MenuItem* previousButton_ = nullptr;
+    engine::MenuItem* nextButton_ = nullptr;
+    engine::RefPtr<engine::TouchListener> touchListener_;
+    std::vector<engine::Vec2> strokePoints_;
+    std::vector<engine::Sprite*> remainingCircles_;
+    std::vector<engine::Sprite*> reachedCircles_;
+    int circleZ_ = 0;
+    int firstHidden_ = 0;
+    int strokeNumber_ = 0;
+    float bestDistance_ = 0;
+    bool particleReady_ = false;
+    bool started_ = false;
+    bool circleHit_ = false;
+    bool drawing_ = false;
+    engine::Vec2 lastTouch_;
+};

@@ -1,0 +1,133 @@
+// However long a child scribbles, and however many dots the letter wall holds, a frame draws
+// the same: painted dots are baked into pictures once, never drawn again dot by dot.
+#include <memory>
+
+#include "tests/game/tracing/CountingRenderer.h"
+#include "tests/game/tracing/TracingFixture.h"
+
+namespace tracingtest {
+namespace {
+
+class PaintCostTest : public TracingTest {
+  protected:
+    void SetUp() override {
+        TracingTest::SetUp();
+        auto owned = std::make_unique<CountingRenderer>();
+        renderer = owned.get();
+        director->setRenderer(std::move(owned));
+    }
+    // Moves the finger to and fro across the letter for that many frames.
+    void scribble(int moves) {
+        for (int i = 0; i < moves; ++i)
+            moveTo(center + Vec2{float((i % 40) - 20) * 2, 0});
+    }
+    CountingRenderer* renderer = nullptr;
+    Vec2 center;
+};
+
+TEST_F(PaintCostTest, AFrameDrawsTheSameAfterTenMovesAndAfterThreeThousand) {
+    Tracing* scene = startTracing(Tracing::Mode::Practice, true, 15);  // O: one long stroke
+    center = scene->remainingCircles().front()->position();
+    // Measured with the finger lifted and the sparkles gone, so only the paint differs.
+    auto quietFrame = [&] {
+        up();
+        run(2);
+        return renderer->frame.screenVertices;
+    };
+    down(center);
+    scribble(10);
+    size_t early = quietFrame();
+    down(center);
+    scribble(3000);
+    size_t late = quietFrame();
+    EXPECT_EQ(scene->stencil()->dotCount(), 30100u);
+    EXPECT_EQ(late, early);
+    // Each move bakes only its own ten dots (32 triangles each) into the stencil's picture.
+    down(center);
+    size_t baked = renderer->total.textureVertices;
+    moveTo(center + Vec2{1, 0});
+    EXPECT_EQ(renderer->total.textureVertices - baked, 10u * 32 * 3);
+    EXPECT_EQ(scene->stencil()->waitingDots(), 0u);
+}
+
+TEST_F(PaintCostTest, TheWallDrawsTheSameWithAThousandDotsAndWithFortyThousand) {
+    size_t wallFrame[2] = {0, 0};
+    const size_t dots[2] = {1000, 40000};
+    for (int run = 0; run < 2; ++run) {
+        Tracing::clearBoardPoints();
+        for (size_t i = 0; i < dots[run]; ++i)
+            Tracing::boardPoints[i % 26].push_back({float(i % 200), float(i % 150)});
+        startTracing(Tracing::Mode::Expert, true, 9);
+        traceLetter();
+        runUntilAfterCompletion(3.0);
+        wallFrame[run] = renderer->frame.screenVertices;
+        size_t onWall = 0, recorded = 0;
+        for (int letter = 1; letter <= 26; ++letter) {
+            onWall += dynamic_cast<DotCanvas*>(tracing()->letterWall()->getChildByTag(letter))
+                          ->dotCount();
+            recorded += Tracing::boardPoints[size_t(letter - 1)].size();
+        }
+        EXPECT_EQ(onWall, recorded);
+        EXPECT_GT(recorded, dots[run]);
+    }
+    EXPECT_EQ(wallFrame[1], wallFrame[0]);
+}
+
+TEST_F(PaintCostTest, ACanvasBakesWaitingDotsInBatchesAndKeepsCounting) {
+    startScene();
+    auto* canvas = DotCanvas::create({{-10, -20}, {100, 50}}, 0.5f);
+    scene()->addChild(canvas);
+    EXPECT_EQ(canvas->picture()->contentSize(), (engine::Size{50, 25}));
+    EXPECT_FLOAT_EQ(canvas->picture()->scale(), 2);
+    EXPECT_EQ(canvas->picture()->position(), (Vec2{40, 5}));
+    size_t passes = renderer->total.textureDraws;
+    for (int i = 0; i < 5000; ++i)
+        canvas->paintDot({float(i % 90), 0}, 3, 8, {1, 1, 1, 1});
+    EXPECT_EQ(canvas->dotCount(), 5000u);
+    EXPECT_EQ(canvas->waitingDots(), 5000u % 2048);
+    EXPECT_EQ(renderer->total.textureDraws - passes, 2u) << "two full batches baked at once";
+    frame();
+    EXPECT_EQ(canvas->waitingDots(), 0u);
+    EXPECT_EQ(renderer->total.textureDraws - passes, 3u);
+    EXPECT_EQ(renderer->total.textureVertices, 5000u * 8 * 3);
+    frame();
+    EXPECT_EQ(renderer->total.textureDraws - passes, 3u) << "nothing waiting, nothing baked";
+}
+
+TEST_F(PaintCostTest, TheNextWallPaintsOnlyTheDotsRecordedSince) {
+    for (size_t i = 0; i < 26 * 100; ++i)
+        Tracing::boardPoints[i % 26].push_back({50, 50});
+    auto showWall = [&](int letter) {
+        startTracing(Tracing::Mode::Expert, true, letter);
+        traceLetter();
+        size_t before = renderer->total.textureVertices;
+        runUntilAfterCompletion(2.05);
+        return renderer->total.textureVertices - before;
+    };
+    auto miniatureOf = [&](int letter) {
+        return dynamic_cast<DotCanvas*>(tracing()->letterWall()->getChildByTag(letter));
+    };
+    // Painting a miniature dot costs 16 triangles.
+    size_t first = showWall(3);
+    EXPECT_GE(first, (2600 + Tracing::boardPoints[2].size() - 100) * 16 * 3);
+    engine::Texture* pictureOfB = miniatureOf(2)->texture();
+
+    size_t recordedC = Tracing::boardPoints[2].size();
+    size_t second = showWall(4);
+    EXPECT_EQ(second, (Tracing::boardPoints[3].size() - 100) * 16 * 3)
+        << "only D's new dots; the other letters keep their pictures";
+    EXPECT_EQ(miniatureOf(2)->texture(), pictureOfB);
+    EXPECT_EQ(miniatureOf(2)->dotCount(), 100u);
+    EXPECT_EQ(miniatureOf(3)->dotCount(), recordedC);
+
+    // The mode menu empties the record: every picture starts again.
+    Tracing::clearBoardPoints();
+    Tracing::boardPoints[1].push_back({60, 60});
+    showWall(5);
+    EXPECT_NE(miniatureOf(2)->texture(), pictureOfB);
+    EXPECT_EQ(miniatureOf(2)->dotCount(), 1u);
+    EXPECT_EQ(miniatureOf(3)->dotCount(), 0u);
+}
+
+}  // namespace
+}  // namespace tracingtest
