@@ -1,6 +1,8 @@
 #include "game/app/Navigation.h"
 
 #include "engine/director/Director.h"
+#include "game/activities/puzzles/Puzzles.h"
+#include "game/activities/spelling/Spelling.h"
 #include "game/activities/flashcards/Flashcards.h"
 #include "game/activities/flashcards/MenuFlash.h"
 #include "game/activities/jumping/Jumping.h"
@@ -78,9 +80,9 @@ engine::Scene* createScene(SceneId id) {
         case SceneId::Flashcards:
             return Flashcards::createScene();
         case SceneId::Spelling:
-            return PlaceholderScene::createScene(id);
+            return Spelling::createScene();
         case SceneId::Puzzles:
-            return PlaceholderScene::createScene(id);
+            return Puzzles::createScene();
         case SceneId::Jumping:
             return Jumping::createScene();
         case SceneId::Reward:

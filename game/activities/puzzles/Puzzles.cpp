@@ -1,0 +1,415 @@
+#include "game/activities/puzzles/Puzzles.h"
+
+#include <algorithm>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/director/Director.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "game/activities/puzzles/PuzzlePiece.h"
+#include "game/activities/spelling/WordList.h"
+#include "game/app/Navigation.h"
+#include "game/app/SettingsKeys.h"
+#include "game/app/Utilities.h"
+#include "game/common/Background.h"
+#include "game/common/Cat.h"
+#include "game/common/ProgressSlide.h"
+
+using engine::Vec2;
+
+namespace {
+
+// ---- layout
+constexpr Vec2 kFrameInset{45, 10};  // frame centre from the right edge; below the middle
+constexpr Vec2 kTabletFrameInset{25, 20};
+constexpr Vec2 kWaitingOffset{-80, 20};  // the waiting place from the visible centre
+constexpr Vec2 kTabletWaitingOffset{-95, 30};
+constexpr uint8_t kFrameOutlineOpacity = 140;
+constexpr engine::Color kShapeTint{170, 170, 170};
+constexpr int kShapeTag = 101;
+constexpr int kSparkleZ = 1000;
+constexpr float kSparkleScale = 1.4f;
+constexpr float kCatHeight = 63.8f;
+constexpr float kCatScale = 0.15f;
+constexpr int kWorldZ = 10;
+
+// ---- timing
+constexpr float kMusicVolume = 0.3f;
+constexpr float kEaseRate = 2;
+constexpr float kGrowTime = 0.25f;
+constexpr float kPieceStep = 0.15f;  // picked up, gliding into place or back
+constexpr float kRightAfterPiece = 0.4f;
+constexpr float kHappyAfterPuzzle = 2.2f;
+constexpr float kSayWordDelay = 1.0f;
+constexpr float kFreeRestartDelay = 4.2f;
+constexpr float kWorldMoveDelay = 4.2f;
+constexpr float kWorldRestartDelay = 6.5f;
+constexpr float kFadeDelay = 1.0f;
+constexpr float kShrinkDelay = 3.0f;
+constexpr float kVanishTime = 0.25f;
+constexpr float kWalkTime = 3.0f;
+constexpr Vec2 kWalkDistance{200, 0};
+constexpr int kWalkSteps = 5;
+constexpr float kRestartAfterWalk = 3.0f;
+constexpr int kGamesBeforeSticker = 2;  // "nb_row" of the game that earns the sticker
+constexpr int kPuzzlesReturn = 2;
+constexpr int kPrompts = 3;
+
+// ---- files
+constexpr const char* kCatJson = "res/cat.json";
+constexpr const char* kCatAtlas = "res/cat.atlas";
+constexpr const char* kFrameOutlinePicture = "res/o_puzzle_frame.png";
+constexpr const char* kFramePicture = "res/puzzle_frame.png";
+constexpr const char* kPlacedSound = "res/puzzle.mp3";
+constexpr const char* kPlacedSparkle = "res/particle_trace.plist";
+constexpr const char* kGrassBurst = "particle_grass_green.plist";
+
+engine::Settings& store() {
+    return engine::Director::instance().settings();
+}
+
+uint32_t randomNumber() {
+    return engine::Random::shared().next();
+}
+
+engine::Action* easedScale(float duration, float scale) {
+    return engine::EaseIn::create(engine::ScaleTo::create(duration, scale), kEaseRate);
+}
+
+engine::Action* delayed(float delay, engine::Action* action) {
+    return engine::Sequence::create({engine::DelayTime::create(delay), action});
+}
+
+}  // namespace
+
+Puzzles* Puzzles::createScene() {
+    auto* scene = engine::createNode<Puzzles>();
+    scene->setUp();
+    return scene;
+}
+
+// ---- set-up, in the order the scene builds itself
+
+void Puzzles::setUp() {
+    engine::Director& director = engine::Director::instance();
+    origin_ = director.visibleOrigin();
+    visible_ = director.visibleSize();
+    worldMode_ = !store().getBool(keys::kInfiniteMode);
+
+    store().setBool(keys::kHideGround, false);
+    director.audio().setMusicVolume(kMusicVolume);
+    director.audio().preloadEffect(kPlacedSound);
+    pieceZ_ = kFirstPieceZ;
+
+    setUpWorld();
+    setUpFrame();
+    setUpStartSlots();
+    chooseWord();
+    setUpPieces();
+
+    touchListener_ = engine::RefPtr<engine::TouchListener>(engine::TouchListener::create());
+    touchListener_->onTouchBegan = [this](engine::Touch* touch) { return touchBegan(touch); };
+    touchListener_->onTouchMoved = [this](engine::Touch* touch) { touchMoved(touch); };
+    touchListener_->onTouchEnded = [this](engine::Touch* touch) { touchEnded(touch); };
+    touchListener_->onTouchCancelled = [this](engine::Touch* touch) { touchEnded(touch); };
+    addTouchListener(touchListener_.get());
+
+    setUpButtons();
+    scheduleUpdate([this](float dt) { updateCamera(dt); }, "updateCamera");
+    progressBar_ = ProgressSlide::createProgressSlide();
+    addChild(progressBar_);
+    worldLayer_->setPositionX(Cat::kScreenColumn - cat_->position().x);
+
+    Utilities::playEffect(engine::stringf("res/solve_puzzle_%u.mp3", randomNumber() % kPrompts));
+}
+
+void Puzzles::setUpWorld() {
+    engine::Settings& settings = store();
+    worldLayer_ = engine::Layer::create();
+    worldLayer_->setAnchorPoint({0, 0});
+    worldLayer_->setPosition(settings.getFloat(keys::kBackgroundPosition), 0);
+    addChild(worldLayer_, kWorldZ);
+    background_ = Background::createBackground(worldLayer_);
+    addChild(background_, -1);
+
+    cat_ = Cat::createCat(kCatJson, kCatAtlas, kCatScale);
+    cat_->setAnimation(Cat::kSceneTrack, "idle1", true);
+    cat_->setPosition(settings.getFloat(keys::kCharacterPosition), origin_.y + kCatHeight);
+    worldLayer_->addChild(cat_);
+
+    Cat* cat = cat_;
+    cat_->setCompleteListener([cat](int track) {
+        if (track != Cat::kReactionTrack) return;
+        cat->clearTracks();
+        cat->setToSetupPose();
+        cat->setAnimation(Cat::kSceneTrack, "idle1", true);
+        engine::Director::instance().drawScene();
+    });
+}
+
+void Puzzles::setUpFrame() {
+    frameOutline_ = engine::Sprite::create(kFrameOutlinePicture);
+    engine::Size size = frameOutline_->contentSize();
+    Vec2 inset = Utilities::isIpad() ? kTabletFrameInset : kFrameInset;
+    framePosition_ = {origin_.x + visible_.width - size.width / 2 - inset.x,
+                      origin_.y + visible_.height / 2 - inset.y};
+    frameOutline_->setOpacity(kFrameOutlineOpacity);
+    frameOutline_->setPosition(framePosition_);
+    addChild(frameOutline_, 0);
+    frameOutline_->setScale(0);
+    frameOutline_->runAction(easedScale(kGrowTime, 1));
+
+    frame_ = engine::Sprite::create(kFramePicture);
+    frame_->setPosition(framePosition_);
+    addChild(frame_, 0);
+    frame_->setScale(0);
+    frame_->runAction(easedScale(kGrowTime, 1));
+}
+
+void Puzzles::setUpStartSlots() {
+    Vec2 centre = origin_ + Vec2{visible_.width / 2, visible_.height / 2};
+    startSlots_[0] = centre + (Utilities::isIpad() ? kTabletWaitingOffset : kWaitingOffset);
+    for (int slot = 1; slot < kStartSlots; ++slot)
+        startSlots_[size_t(slot)] = kParked;
+    slotUsed_.fill(false);
+}
+
+void Puzzles::chooseWord() {
+    // Drawn in world mode too, so the next free-play game avoids this draw.
+    wordNumber_ = words::drawWord();
+    if (worldMode_)
+        wordNumber_ = words::checkedWordNumber(store().getInt(keys::kWhichLetter), "which_letter");
+}
+
+void Puzzles::setUpPieces() {
+    engine::Size card = frameOutline_->contentSize();
+    Vec2 frameCorner = framePosition_ - Vec2{card.width / 2, card.height / 2};
+    for (int n = 1; n <= PuzzlePiece::kPieceCount; ++n) {
+        std::string outline = engine::stringf("res/o_puzzle_%i.png", n);
+        std::string mask = engine::stringf("res/puzzle_%i.png", n);
+        PuzzlePiece* piece =
+            PuzzlePiece::createPuzzlePiece(n, wordNumber_, outline.c_str(), mask.c_str());
+        addChild(piece, pieceZ_);
+        piece->setScale(0);
+        piece->runAction(easedScale(kGrowTime, 1));
+        piece->targetPosition = frameCorner + PuzzlePiece::pieceCentre(n, card);
+        piece->setTag(n);
+
+        uint32_t slot = 0;
+        do {
+            slot = randomNumber() % kStartSlots;
+        } while (slotUsed_[slot]);
+        slotUsed_[slot] = true;
+        piece->setPosition(startSlots_[slot]);
+        piece->startPosition = startSlots_[slot];
+
+        if (randomNumber() % 2 == 1)
+            pieces_.push_front(piece);
+        else
+            pieces_.push_back(piece);
+        allPieces_.push_back(piece);
+    }
+}
+
+void Puzzles::setUpButtons() {
+    muteButton_ = UtilitiesA::createMusicButton([this](engine::MenuItem* sender) { mute(sender); });
+    auto* back = Utilities::createBackButton(kBackPicture,
+                                             [this](engine::MenuItem* sender) { home(sender); });
+    auto* menu = engine::Menu::create({muteButton_, back});
+    menu->setPosition(0, 0);
+    addChild(menu, 0);
+}
+
+// ---- touches
+
+engine::Rect Puzzles::pickUpArea(const PuzzlePiece* piece) const {
+    Vec2 at = piece->position();
+    return {at.x - kPickUpSize / 2, at.y - kPickUpSize / 2, kPickUpSize, kPickUpSize};
+}
+
+bool Puzzles::touchBegan(engine::Touch* touch) {
+    // A piece that is growing in or sliding back is running an action and cannot be taken.
+    for (PuzzlePiece* piece : pieces_) {
+        if (!pickUpArea(piece).containsPoint(touch->location) ||
+            piece->numberOfRunningActions() > 0)
+            continue;
+        activePiece_ = piece;
+        lastTouch_ = touch->location;
+        piece->runAction(engine::ScaleTo::create(kPieceStep, 1));
+        ++pieceZ_;
+        reorderChild(piece, pieceZ_);
+        break;
+    }
+    return true;
+}
+
+void Puzzles::touchMoved(engine::Touch* touch) {
+    if (!activePiece_) return;
+    activePiece_->setPosition(activePiece_->position() + (touch->location - lastTouch_));
+    lastTouch_ = touch->location;
+}
+
+void Puzzles::touchEnded(engine::Touch* touch) {
+    (void)touch;
+    if (!activePiece_) return;
+    PuzzlePiece* piece = activePiece_;
+    activePiece_ = nullptr;
+    if (piece->position().distance(piece->targetPosition) < kSnapDistance)
+        rightDrop(piece);
+    else
+        wrongDrop(piece);
+}
+
+void Puzzles::rightDrop(PuzzlePiece* piece) {
+    auto* sparkle =
+        Utilities::addParticleBurst(this, kPlacedSparkle, piece->targetPosition, kSparkleZ);
+    sparkle->setScale(kSparkleScale);
+    Utilities::playEffect(kPlacedSound);
+
+    // The piece's part of the picture, shown in the frame where the piece lands.
+    auto* revealMask =
+        engine::Sprite::create(engine::stringf("res/o_complete_%i.png", piece->tag()));
+    auto* reveal = engine::ClippingNode::create(revealMask);
+    reveal->setInverted(false);
+    reveal->setAlphaThreshold(0);
+    engine::Sprite* card = PuzzlePiece::createWordCard(wordNumber_);
+    card->setAnchorPoint({0.5f, 0.5f});
+    card->setPosition(0, 0);
+    reveal->addChild(card);
+    reveal->setVisible(false);
+    addChild(reveal, 0);
+    reveals_.push_back(reveal);
+    reveal->setPosition(framePosition_);
+
+    auto* shape = engine::Sprite::create(engine::stringf("res/complete_%i.png", piece->tag()));
+    shape->setColor(kShapeTint);
+    shape->setPosition(framePosition_);
+    addChild(shape, 0, kShapeTag);
+    shape->setVisible(false);
+    shape->runAction(delayed(kPieceStep, engine::Show::create()));
+    pieceShapes_.push_back(shape);
+
+    pieces_.erase(std::find(pieces_.begin(), pieces_.end(), piece));
+    piece->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(kPieceStep, piece->targetPosition), engine::Hide::create()}));
+    reveal->runAction(delayed(kPieceStep, engine::Show::create()));
+
+    if (pieces_.empty()) {
+        completePuzzle();
+        return;
+    }
+    cat_->right(kRightAfterPiece);
+    PuzzlePiece* next = pieces_.front();
+    next->setPosition(startSlots_[0]);
+    next->startPosition = startSlots_[0];
+}
+
+void Puzzles::wrongDrop(PuzzlePiece* piece) {
+    piece->runAction(
+        engine::Spawn::create({engine::MoveTo::create(kPieceStep, piece->startPosition),
+                               engine::ScaleTo::create(kPieceStep, 1)}));
+    cat_->wrong(0);
+}
+
+void Puzzles::completePuzzle() {
+    store().setInt(keys::kCurrentProgress, store().getInt(keys::kCurrentProgress) + 2);
+    progressBar_->updateAgain();
+    cat_->right(0);
+    cat_->happy(kHappyAfterPuzzle);
+    scheduleOnce([this](float dt) { sayWord(dt); }, kSayWordDelay, "sayWord");
+    if (worldMode_) {
+        scheduleOnce([this](float dt) { move(dt); }, kWorldMoveDelay, "move");
+        scheduleOnce([this](float dt) { restart(dt); }, kWorldRestartDelay, "restart");
+    } else {
+        scheduleOnce([this](float dt) { restart(dt); }, kFreeRestartDelay, "restart");
+    }
+    auto fadeAway = [] {
+        return delayed(kFadeDelay,
+                       engine::EaseIn::create(engine::FadeTo::create(kVanishTime, 0), kEaseRate));
+    };
+    frame_->runAction(fadeAway());
+    for (engine::Sprite* shape : pieceShapes_)
+        shape->runAction(fadeAway());
+    frameOutline_->runAction(delayed(kShrinkDelay, easedScale(kVanishTime, 0)));
+    for (engine::ClippingNode* reveal : reveals_)
+        reveal->runAction(delayed(kShrinkDelay, easedScale(kVanishTime, 0)));
+}
+
+// ---- timers, in timeline order
+
+void Puzzles::sayWord(float dt) {
+    (void)dt;
+    Utilities::playEffect(engine::stringf("res/word_%i.mp3", wordNumber_));
+}
+
+void Puzzles::move(float dt) {
+    (void)dt;
+    cat_->clearTracks();
+    cat_->setToSetupPose();
+    cat_->setAnimation(Cat::kSceneTrack, "walk2", true);
+    cat_->runAction(engine::MoveBy::create(kWalkTime, kWalkDistance));
+    cat_->footSteps(kWalkSteps);
+    // Restarts the pending restart: it runs when the cat has finished its walk.
+    scheduleOnce([this](float elapsed) { restart(elapsed); }, kRestartAfterWalk, "restart");
+    Utilities::addParticleBurst(this, kGrassBurst, origin_ + Vec2{75, 22});
+}
+
+void Puzzles::restart(float dt) {
+    (void)dt;
+    engine::Settings& settings = store();
+    if (worldMode_) {
+        // The key names the finished letter; the map reads it as the position of the next one.
+        int letter = words::letterOfWord(wordNumber_);
+        int world = settings.getInt(keys::kCurrentWorld);
+        if (world < 1 || world > 3) {
+            engine::warn(
+                engine::stringf("current_world %i is not a world; opening the next "
+                                "letter in world %i, the word's own",
+                                world, words::setOfWord(wordNumber_)));
+            world = words::setOfWord(wordNumber_);
+        }
+        settings.setBool(keys::unlockedLetter(world, Utilities::capitalsFlag(), letter), true);
+        settings.flush();
+        settings.setFloat(keys::kBackgroundPosition, worldLayer_->position().x);
+        settings.setFloat(keys::kCharacterPosition, cat_->position().x);
+        navigation::goTo(SceneId::Jumping);
+        return;
+    }
+    // A count past the sticker's (a damaged store) earns the sticker rather than never again.
+    int inARow = settings.getInt(keys::kNbRow);
+    if (inARow >= kGamesBeforeSticker) {
+        settings.setInt(keys::kNbRow, 0);
+        settings.setInt(keys::kReturnType, kPuzzlesReturn);
+        navigation::goTo(SceneId::Reward);
+    } else {
+        settings.setInt(keys::kNbRow, std::max(inARow, 0) + 1);
+        navigation::goTo(SceneId::Puzzles);
+    }
+}
+
+void Puzzles::updateCamera(float dt) {
+    (void)dt;
+    worldLayer_->setPositionX(Cat::kScreenColumn - cat_->position().x);
+}
+
+// ---- buttons and exit
+
+void Puzzles::mute(engine::MenuItem* sender) {
+    Utilities::muteButton(sender);
+}
+
+void Puzzles::home(engine::MenuItem* sender) {
+    (void)sender;
+    Utilities::playEffect(kClickSound);
+    navigation::goTo(SceneId::MainMenu2);
+}
+
+void Puzzles::onExit() {
+    if (touchListener_) removeTouchListener(touchListener_.get());
+    engine::Scene::onExit();
+}

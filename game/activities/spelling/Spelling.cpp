@@ -1,0 +1,504 @@
+#include "game/activities/spelling/Spelling.h"
+
+#include <algorithm>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "game/activities/spelling/WordList.h"
+#include "game/app/Navigation.h"
+#include "game/app/SettingsKeys.h"
+#include "game/app/Utilities.h"
+#include "game/common/Background.h"
+#include "game/common/Cat.h"
+#include "game/common/ProgressSlide.h"
+
+using engine::Vec2;
+
+namespace {
+
+// ---- layout
+constexpr float kSlotLeft = 30;    // first slot's centre from the visible left edge
+constexpr float kSlotDrop = 80;    // slot row's centre below the visible top
+constexpr float kNotchInset = 10;  // extra room beside a notch
+constexpr float kPictureInset = 10;
+constexpr Vec2 kTileOffset{-70, -45};  // tile home from the visible centre
+constexpr float kSlotFontSize = 30;
+constexpr float kTileFontSize = 44;
+constexpr float kCapitalSlotLift = -3;  // capitals sit a little low in their squares
+constexpr float kCapitalTileLift = -4;
+constexpr float kSmallLetterScale = 1.15f;
+constexpr float kCatHeight = 63.8f;
+constexpr float kCatScale = 0.15f;
+constexpr int kSlotZ = 2;
+constexpr int kTileZ = 255;
+constexpr int kWorldZ = 10;
+constexpr int kIntroSparkleZ = 2500;
+constexpr int kEndBurstZ = 1000;
+constexpr engine::Color kOpenSlotTint{170, 170, 170};
+constexpr engine::Color kOpenLabelTint{113, 113, 113};
+constexpr float kDropBurstScale = 0.65f;
+constexpr int kAirplane = 27;  // flies in from above instead of from the right
+
+// ---- timing
+constexpr float kMusicVolume = 0.3f;
+constexpr float kEaseRate = 2;
+constexpr float kGrowTime = 0.25f;
+constexpr float kGrowStagger = 0.15f;  // each slot grows this much longer than the one before
+constexpr float kPictureSlideTime = 1.5f;
+constexpr float kIntroSoundDelay = 1.0f;
+constexpr float kWorldQuestionEnd = 1.3f;
+constexpr float kFreeQuestionEnd = 1.45f;
+constexpr float kPulseHalf = 0.7f;
+constexpr float kPulseScale = 1.1f;
+constexpr float kTileStep = 0.15f;  // shrinking on pick-up, gliding into a slot or home
+constexpr float kColourDelay = 0.15f;
+constexpr float kSayWordDelay = 0.4f;
+constexpr float kReadInterval = 1.0f;
+constexpr float kReadBounce = 0.2f;
+constexpr float kReadGrowth = 0.1f;
+constexpr float kLastWordDelay = 0.1f;
+constexpr float kEndGameDelay = 1.3f;
+constexpr float kRightAfterWord = 0.5f;
+constexpr float kHappyAfterWord = 1.5f;
+constexpr float kRightAfterLetter = 0.4f;
+constexpr float kShrinkDelay = 3.0f;
+constexpr float kShrinkTime = 0.2f;
+constexpr float kEndParticlesDelay = 3.0f;
+constexpr float kLeaveDelay = 4.1f;
+constexpr float kWalkTime = 3.0f;
+constexpr Vec2 kWalkDistance{200, 0};
+constexpr int kWalkSteps = 5;
+constexpr float kRestartAfterWalk = 3.0f;
+constexpr int kGamesBeforeSticker = 2;  // "nb_row" of the game that earns the sticker
+constexpr int kSpellingReturn = 1;
+
+// ---- files
+constexpr const char* kFont = "fonts/GROBOLDpro.ttf";
+constexpr const char* kCatJson = "res/cat.json";
+constexpr const char* kCatAtlas = "res/cat.atlas";
+constexpr const char* kSlotPicture = "res/image_spelling_small.png";
+constexpr const char* kTilePicture = "res/image_spelling_big.png";
+constexpr const char* kPlacedSound = "res/puzzle.mp3";
+constexpr const char* kMagicSound = "res/magic.mp3";
+constexpr const char* kPromptSound = "res/lets_spell_8.mp3";
+constexpr const char* kIntroSparkle = "particle_tracing.plist";
+constexpr const char* kGrassBurst = "particle_grass_green.plist";
+constexpr const char* kEndBurst = "res/particle_1_6.plist";
+
+engine::Settings& store() {
+    return engine::Director::instance().settings();
+}
+
+// "res/%ie.mp3" says the letter's name as the end of the word, "res/%iq.mp3" as one of a list.
+std::string letterSound(int letterIndex, bool last) {
+    return engine::stringf(last ? "res/%ie.mp3" : "res/%iq.mp3", letterIndex);
+}
+
+engine::Action* pulse() {
+    return engine::RepeatForever::create(
+        engine::Sequence::create({engine::ScaleTo::create(kPulseHalf, kPulseScale),
+                                  engine::ScaleTo::create(kPulseHalf, 1.0f)}));
+}
+
+engine::Action* easedScale(float duration, float scale) {
+    return engine::EaseIn::create(engine::ScaleTo::create(duration, scale), kEaseRate);
+}
+
+}  // namespace
+
+Spelling* Spelling::createScene() {
+    return create();
+}
+
+Spelling* Spelling::create() {
+    auto* scene = engine::createNode<Spelling>();
+    scene->setUp();
+    return scene;
+}
+
+// ---- set-up, in the order the scene builds itself
+
+void Spelling::setUp() {
+    engine::Director& director = engine::Director::instance();
+    origin_ = director.visibleOrigin();
+    visible_ = director.visibleSize();
+    engine::Settings& settings = store();
+    worldMode_ = !settings.getBool(keys::kInfiniteMode);
+    capitals_ = settings.getBool(keys::kIsCaps);
+
+    director.audio().setMusicVolume(kMusicVolume);
+    director.audio().preloadEffect(kPlacedSound);
+    settings.setBool(keys::kHideGround, false);
+
+    setUpWorld();
+
+    wordNumber_ = words::wordToSpell();
+    if (worldMode_) {
+        introDelay_ = kIntroDelay;
+        scheduleOnce([this](float dt) { sayQuestion(dt); }, introDelay_, "sayQuestion");
+    } else {
+        Utilities::playEffect(kPromptSound);
+        scheduleOnce([this](float dt) { endQuestion(dt); }, kFreeQuestionEnd, "endQuestion");
+    }
+
+    colourIndex_ = words::colourIndex(wordNumber_);
+    wordColour_ = words::wordColour(wordNumber_);
+    for (std::string& letter : words::spelling(wordNumber_, capitals_))
+        lettersLeft_.push_back(std::move(letter));
+    slotScale_ = words::entry(wordNumber_).slotScale;
+
+    setUpSlots();
+    setUpPicture();
+    setUpTile();
+
+    touchListener_ = engine::RefPtr<engine::TouchListener>(engine::TouchListener::create());
+    touchListener_->onTouchBegan = [this](engine::Touch* touch) { return touchBegan(touch); };
+    touchListener_->onTouchMoved = [this](engine::Touch* touch) { touchMoved(touch); };
+    touchListener_->onTouchEnded = [this](engine::Touch* touch) { touchEnded(touch); };
+    touchListener_->onTouchCancelled = [this](engine::Touch* touch) { touchEnded(touch); };
+    addTouchListener(touchListener_.get());
+
+    setUpButtons();
+    scheduleUpdate([this](float dt) { updateCamera(dt); }, "updateCamera");
+    progressBar_ = ProgressSlide::createProgressSlide();
+    addChild(progressBar_);
+    worldLayer_->setPositionX(Cat::kScreenColumn - cat_->position().x);
+}
+
+void Spelling::setUpWorld() {
+    engine::Settings& settings = store();
+    worldLayer_ = engine::Layer::create();
+    worldLayer_->setAnchorPoint({0, 0});
+    worldLayer_->setPosition(settings.getFloat(keys::kBackgroundPosition), 0);
+    addChild(worldLayer_, kWorldZ);
+    background_ = Background::createBackground(worldLayer_);
+    addChild(background_, -1);
+
+    cat_ = Cat::createCat(kCatJson, kCatAtlas, kCatScale);
+    cat_->setAnimation(Cat::kSceneTrack, "idle1", true);
+    cat_->setPosition(settings.getFloat(keys::kCharacterPosition), origin_.y + kCatHeight);
+    worldLayer_->addChild(cat_);
+
+    Cat* cat = cat_;
+    cat_->setCompleteListener([cat](int track) {
+        if (track != Cat::kReactionTrack) return;
+        cat->clearTracks();
+        cat->setToSetupPose();
+        cat->setAnimation(Cat::kSceneTrack, "idle1", true);
+        engine::Director::instance().drawScene();
+    });
+}
+
+engine::Sprite* Spelling::makeSlot(int position, const std::string& letter) {
+    float notch = Utilities::isNotch() ? kNotchInset : 0;
+    float pitch = kSlotPitch * slotScale_;
+    float x = origin_.x + kSlotLeft + notch + pitch * float(position);
+    const words::WordEntry& word = words::entry(wordNumber_);
+    if (word.gapBeforeSlot > 0 && position >= word.gapBeforeSlot) x += pitch / 2;
+
+    auto* slot = engine::Sprite::create(kSlotPicture);
+    slot->setTag(words::letterIndex(letter));
+    slot->setColor(kOpenSlotTint);
+    slot->setPosition(x, origin_.y + visible_.height - kSlotDrop);
+    engine::Size size = slot->contentSize();
+    auto* label = engine::Label::create(letter, kFont, kSlotFontSize);
+    label->setColor(kOpenLabelTint);
+    if (capitals_) {
+        label->setPosition(size.width / 2, size.height / 2 + kCapitalSlotLift);
+    } else {
+        label->setPosition(size.width / 2, size.height / 2);
+        label->setScale(kSmallLetterScale);
+    }
+    slot->addChild(label);
+    addChild(slot, kSlotZ);
+    return slot;
+}
+
+void Spelling::setUpSlots() {
+    int position = 0;
+    for (const std::string& letter : lettersLeft_) {
+        engine::Sprite* slot = makeSlot(position, letter);
+        slot->setScale(0);
+        slots_.push_back(slot);
+        openSlots_.push_back(slot);
+        fadeList_.push_back(slot);
+        float growTime = kGrowTime + kGrowStagger * float(position);
+        if (worldMode_)
+            slot->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(introDelay_), easedScale(growTime, slotScale_)}));
+        else
+            slot->runAction(easedScale(growTime, slotScale_));
+        ++position;
+    }
+}
+
+void Spelling::setUpPicture() {
+    picture_ = engine::Sprite::create(engine::stringf("res/image_%i.png", wordNumber_));
+    addChild(picture_, 0);
+    engine::Size size = picture_->contentSize();
+    float notch = Utilities::isNotch() ? kNotchInset : 0;
+    pictureRest_ = {origin_.x + visible_.width - size.width / 2 - kPictureInset - notch,
+                    origin_.y + size.height / 2 + kPictureInset};
+    if (worldMode_) {
+        Vec2 start = wordNumber_ == kAirplane ? pictureRest_ + Vec2{0, visible_.height}
+                                              : pictureRest_ + Vec2{visible_.width / 2, 0};
+        picture_->setPosition(start);
+        picture_->runAction(engine::EaseIn::create(
+            engine::MoveTo::create(kPictureSlideTime, pictureRest_), kEaseRate));
+        scheduleOnce([this](float dt) { playIntroSound(dt); }, kIntroSoundDelay, "playIntroSound");
+    } else {
+        picture_->setPosition(pictureRest_);
+        picture_->setScale(0);
+        picture_->runAction(easedScale(kGrowTime, 1.0f));
+    }
+    fadeList_.push_back(picture_);
+}
+
+void Spelling::setUpTile() {
+    tileHome_ = origin_ + Vec2{visible_.width / 2, visible_.height / 2} + kTileOffset;
+    tile_ = engine::Sprite::create(kTilePicture);
+    tile_->setColor(wordColour_);
+    tile_->setPosition(tileHome_);
+    addChild(tile_, kTileZ);
+    tile_->setScale(0);
+    if (!worldMode_) startPulse();
+    fadeList_.push_back(tile_);
+
+    engine::Size size = tile_->contentSize();
+    tileLabel_ = engine::Label::create(lettersLeft_.empty() ? "" : lettersLeft_.front(), kFont,
+                                       kTileFontSize);
+    tileLabel_->setColor(engine::Color::white());
+    if (capitals_) {
+        tileLabel_->setPosition(size.width / 2, size.height / 2 + kCapitalTileLift);
+    } else {
+        tileLabel_->setPosition(size.width / 2, size.height / 2);
+        tileLabel_->setScale(kSmallLetterScale);
+    }
+    tile_->addChild(tileLabel_);
+}
+
+void Spelling::setUpButtons() {
+    muteButton_ = UtilitiesA::createMusicButton([this](engine::MenuItem* sender) { mute(sender); });
+    auto* back = Utilities::createBackButton(kBackPicture,
+                                             [this](engine::MenuItem* sender) { home(sender); });
+    auto* menu = engine::Menu::create({muteButton_, back});
+    menu->setPosition(0, 0);
+    addChild(menu);
+}
+
+void Spelling::startPulse() {
+    tile_->runAction(pulse());
+}
+
+// ---- touches
+
+bool Spelling::touchBegan(engine::Touch* touch) {
+    // Claimed always, so the end of a touch that missed the tile still comes here.
+    dragging_ = false;
+    if (!tile_->boundingBox().containsPoint(touch->location) || tile_->scale() < kPickUpScale)
+        return true;
+    dragging_ = true;
+    lastTouch_ = touch->location;
+    tile_->stopAllActions();
+    tile_->setScale(1);
+    tile_->runAction(engine::ScaleTo::create(kTileStep, kCarriedScale * slotScale_));
+    return true;
+}
+
+void Spelling::touchMoved(engine::Touch* touch) {
+    if (!dragging_) return;
+    tile_->setPosition(tile_->position() + (touch->location - lastTouch_));
+    lastTouch_ = touch->location;
+}
+
+void Spelling::touchEnded(engine::Touch* touch) {
+    (void)touch;
+    if (!dragging_) return;
+    // Only the next slot is tested: the tile always carries its letter, so only the place counts.
+    if (!openSlots_.empty() &&
+        tile_->boundingBox().intersectsRect(openSlots_.front()->boundingBox()))
+        rightDrop(openSlots_.front());
+    else
+        wrongDrop();
+    dragging_ = false;
+}
+
+void Spelling::rightDrop(engine::Sprite* slot) {
+    Utilities::playEffect(kPlacedSound);
+    auto* burst = Utilities::addParticleBurst(
+        slot->parent(), engine::stringf("res/particle_%i.plist", colourIndex_), slot->position());
+    burst->setScale(kDropBurstScale);
+    Utilities::playEffect(letterSound(slot->tag(), lettersLeft_.size() == 1));
+    slot->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kColourDelay),
+         engine::CallFunc::create([this](engine::Node* node) { changeColor(node); })}));
+
+    filledSlots_.push_back(slot);
+    openSlots_.pop_front();
+    lettersLeft_.pop_front();
+
+    if (lettersLeft_.empty()) {
+        scheduleOnce([this](float dt) { sayWord(dt); }, kSayWordDelay, "sayWord");
+        tile_->stopAllActions();
+        tile_->runAction(engine::Sequence::create(
+            {engine::MoveTo::create(kTileStep, slot->position()), engine::ScaleTo::create(0, 1.0f),
+             engine::Place::create(kParked)}));
+        if (worldMode_) {
+            store().setInt(keys::kCurrentProgress, store().getInt(keys::kCurrentProgress) + 2);
+            progressBar_->updateAgain();
+        }
+        schedule([this](float dt) { readLetters(dt); }, kReadInterval, "readLetters");
+        return;
+    }
+    cat_->right(kRightAfterLetter);
+    tile_->runAction(engine::Sequence::create({engine::MoveTo::create(kTileStep, slot->position()),
+                                               engine::ScaleTo::create(0, 1.0f),
+                                               engine::Place::create(tileHome_)}));
+    startPulse();
+    tileLabel_->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kTileStep),
+         engine::CallFunc::create([this](engine::Node* node) { changeString(node); })}));
+}
+
+void Spelling::wrongDrop() {
+    cat_->wrong(0);
+    tile_->runAction(engine::ScaleTo::create(kTileStep, 1.0f));
+    tile_->runAction(engine::MoveTo::create(kTileStep, tileHome_));
+    startPulse();
+}
+
+// ---- timers, in timeline order
+
+void Spelling::playIntroSound(float dt) {
+    (void)dt;
+    auto* sparkle = Utilities::addParticleBurst(
+        picture_, kIntroSparkle, {0, picture_->contentSize().height / 2}, kIntroSparkleZ);
+    (void)sparkle;
+    Utilities::playEffect(engine::stringf("res/phrase_%i.mp3", wordNumber_));
+}
+
+void Spelling::sayQuestion(float dt) {
+    (void)dt;
+    startPulse();
+    Utilities::playEffect(kPromptSound);
+    scheduleOnce([this](float elapsed) { endQuestion(elapsed); }, kWorldQuestionEnd, "endQuestion");
+}
+
+void Spelling::endQuestion(float dt) {
+    (void)dt;
+    Utilities::playEffect(engine::stringf("res/word_q_%i.mp3", wordNumber_));
+}
+
+void Spelling::changeColor(engine::Node* slot) {
+    slot->setColor(wordColour_);
+    if (!slot->children().empty()) slot->children().front()->setColor(engine::Color::white());
+}
+
+void Spelling::changeString(engine::Node* label) {
+    if (auto* text = dynamic_cast<engine::Label*>(label); text && !lettersLeft_.empty())
+        text->setString(lettersLeft_.front());
+}
+
+void Spelling::sayWord(float dt) {
+    (void)dt;
+    Utilities::playEffect(engine::stringf("res/word_%i.mp3", wordNumber_));
+}
+
+void Spelling::readLetters(float dt) {
+    (void)dt;
+    if (filledSlots_.empty()) {
+        unschedule("readLetters");
+        scheduleOnce([this](float elapsed) { endGame(elapsed); }, kEndGameDelay, "endGame");
+        scheduleOnce([this](float elapsed) { sayWord(elapsed); }, kLastWordDelay, "sayWord");
+        return;
+    }
+    engine::Sprite* slot = filledSlots_.front();
+    Utilities::playEffect(letterSound(slot->tag(), filledSlots_.size() == 1));
+    float scale = slot->scale();
+    slot->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(kReadBounce, scale + kReadGrowth),
+                                  engine::ScaleTo::create(kReadBounce, scale)}));
+    filledSlots_.pop_front();
+}
+
+void Spelling::endGame(float dt) {
+    (void)dt;
+    cat_->right(kRightAfterWord);
+    cat_->happy(kHappyAfterWord);
+    for (engine::Sprite* sprite : fadeList_)
+        sprite->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kShrinkDelay), easedScale(kShrinkTime, 0)}));
+    scheduleOnce([this](float elapsed) { doEndParticles(elapsed); }, kEndParticlesDelay,
+                 "doEndParticles");
+    if (worldMode_)
+        scheduleOnce([this](float elapsed) { move(elapsed); }, kLeaveDelay, "move");
+    else
+        scheduleOnce([this](float elapsed) { restart(elapsed); }, kLeaveDelay, "restart");
+}
+
+void Spelling::doEndParticles(float dt) {
+    (void)dt;
+    Utilities::playEffect(kMagicSound);
+    Utilities::addParticleBurst(this, kEndBurst, picture_->position(), kEndBurstZ);
+}
+
+void Spelling::move(float dt) {
+    (void)dt;
+    cat_->clearTracks();
+    cat_->setToSetupPose();
+    cat_->setAnimation(Cat::kSceneTrack, "walk2", true);
+    cat_->runAction(engine::MoveBy::create(kWalkTime, kWalkDistance));
+    cat_->footSteps(kWalkSteps);
+    Utilities::addParticleBurst(this, kGrassBurst, origin_ + Vec2{75, 22});
+    scheduleOnce([this](float elapsed) { restart(elapsed); }, kRestartAfterWalk, "restart");
+}
+
+void Spelling::restart(float dt) {
+    (void)dt;
+    engine::Settings& settings = store();
+    if (worldMode_) {
+        settings.setBool(keys::kSkipProgress, true);
+        settings.setFloat(keys::kBackgroundPosition, worldLayer_->position().x);
+        settings.setFloat(keys::kCharacterPosition, cat_->position().x);
+        navigation::goTo(SceneId::Tracing);
+        return;
+    }
+    // A count past the sticker's (a damaged store) earns the sticker rather than never again.
+    int inARow = settings.getInt(keys::kNbRow);
+    if (inARow >= kGamesBeforeSticker) {
+        settings.setInt(keys::kNbRow, 0);
+        settings.setInt(keys::kReturnType, kSpellingReturn);
+        navigation::goTo(SceneId::Reward);
+    } else {
+        settings.setInt(keys::kNbRow, std::max(inARow, 0) + 1);
+        navigation::goTo(SceneId::Spelling);
+    }
+}
+
+void Spelling::updateCamera(float dt) {
+    (void)dt;
+    worldLayer_->setPositionX(Cat::kScreenColumn - cat_->position().x);
+}
+
+// ---- buttons and exit
+
+void Spelling::mute(engine::MenuItem* sender) {
+    Utilities::muteButton(sender);
+}
+
+void Spelling::home(engine::MenuItem* sender) {
+    (void)sender;
+    Utilities::playEffect(kClickSound);
+    navigation::goTo(SceneId::MainMenu2);
+}
+
+void Spelling::onExit() {
+    if (touchListener_) removeTouchListener(touchListener_.get());
+    engine::Scene::onExit();
+}
