@@ -44,7 +44,7 @@ class BatchingRenderer : public engine::Renderer {
     void beginStencil(float, bool) override {}
     void beginClippedContent() override {}
     void endClip() override {}
-    void beginRenderTexture(engine::Texture*, bool, engine::Color4F) override {}
+    void beginRenderTexture(engine::Texture*, engine::Size, bool, engine::Color4F) override {}
     void endRenderTexture() override { batch_.clear(); }
     size_t batched() const { return batch_.size(); }
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/DesktopRunner.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeName.h"
 #include "platform/headless/AutomationDriver.h"
 #include "platform/headless/EventFile.h"
 #include "platform/sdl/DesktopHost.h"
@@ -25,8 +27,33 @@ namespace {
 
 constexpr double kLongestFrame = 1.0 / 15;  // a stalled frame must not make things jump
 
+// For start-up measurements: with LP_FIRST_FRAME_LOG=FILE, each scene's first frame on screen
+// appends "<scene class> <monotonic clock, ns>" to FILE.
+class FirstFrameLog {
+  public:
+    FirstFrameLog() {
+        if (const char* path = std::getenv("LP_FIRST_FRAME_LOG")) file_.open(path, std::ios::app);
+    }
+    void presented(const engine::Scene* scene) {
+        if (!file_ || !scene) return;
+        std::string name = engine::className(typeid(*scene));
+        if (scene == last_ && name == lastName_) return;  // a freed scene's address may come back
+        last_ = scene;
+        lastName_ = name;
+        auto now = std::chrono::steady_clock::now().time_since_epoch();
+        file_ << name << ' '
+              << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() << std::endl;
+    }
+
+  private:
+    std::ofstream file_;
+    const engine::Scene* last_ = nullptr;
+    std::string lastName_;
+};
+
 // The frame loop on measured time until the window closes.
 int runFrameLoop(engine::Director& director, GlWindow& window, WindowEvents& events) {
+    FirstFrameLog firstFrames;
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     while (true) {
@@ -37,6 +64,7 @@ int runFrameLoop(engine::Director& director, GlWindow& window, WindowEvents& eve
         if (director.isPaused()) continue;
         director.step(float(std::min(dt, kLongestFrame)));
         window.swap();
+        firstFrames.presented(director.runningScene());
         // Without vsync (or on a faster screen) keep to the game's frame interval.
         double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
         double interval = director.animationInterval();

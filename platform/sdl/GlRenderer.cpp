@@ -75,6 +75,7 @@ void GlRenderer::beginFrame(const engine::Rect& sceneArea) {
         return;
     }
     drawCalls_ = 0;
+    triangles_ = 0;
     textures_->collectGarbage();
     clips_.clear();
     letterbox_ = fitArea(sceneArea, windowWidth_, windowHeight_);
@@ -110,6 +111,8 @@ void GlRenderer::endFrame() {
     clips_.clear();
     applyClipState();
     lastFrameDrawCalls_ = drawCalls_;
+    lastFrameTriangles_ = triangles_;
+    capture_ = nullptr;
 }
 
 void GlRenderer::applySurface() {
@@ -281,6 +284,9 @@ void GlRenderer::flush() {
                   indices_.data(), GL_STREAM_DRAW);
     gl.DrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
+    triangles_ += int(indices_.size() / 3);
+    if (capture_ && surface_.framebuffer == 0)
+        capture_->push_back({batchTexture_, batchBlend_, area, vertices_, indices_});
     vertices_.clear();
     indices_.clear();
 }

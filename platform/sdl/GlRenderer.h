@@ -35,6 +35,33 @@ class GlRenderer : public engine::Renderer {
     const Letterbox& letterbox() const { return letterbox_; }
     // Draw calls of the last finished frame (render textures included).
     int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
+    // Triangles of the last finished frame (render textures included).
+    int trianglesLastFrame() const { return lastFrameTriangles_; }
+    GlTextures& textures() { return *textures_; }
+
+    // One draw call as it went to GL, for measuring against a bare loop.
+    struct GpuVertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+    struct Batch {
+        GLuint texture = 0;
+        engine::BlendFunc blend;
+        engine::Rect area;  // the design-space area mapped onto the window
+        std::vector<GpuVertex> vertices;
+        std::vector<uint16_t> indices;
+    };
+    // After other code used the context (program, texture, blending): set them again.
+    void forgetGlState() {
+        appliedProgram_ = nullptr;
+        appliedBlend_ = {0, 0};
+        appliedTexture_ = 0;
+    }
+    // The next frame's draw calls into the window are copied into `batches` (cleared first).
+    void captureNextFrame(std::vector<Batch>* batches) {
+        capture_ = batches;
+        if (capture_) capture_->clear();
+    }
     int stencilBits() const { return stencilBits_; }
 
     void beginFrame(const engine::Rect& sceneArea) override;
@@ -70,11 +97,6 @@ class GlRenderer : public engine::Renderer {
         bool inverted = false;
         bool drawingStencil = true;
     };
-    struct GpuVertex {
-        float x, y, u, v;
-        uint8_t r, g, b, a;
-    };
-
     void flush();
     // Switches batches when the texture or blending differ, or the batch is full.
     bool prepareBatch(GLuint texture, engine::BlendFunc blend, size_t vertexCount);
@@ -105,6 +127,9 @@ class GlRenderer : public engine::Renderer {
     int nestedFrames_ = 0;                           // frames begun inside a render texture
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
+    int triangles_ = 0;
+    int lastFrameTriangles_ = 0;
+    std::vector<Batch>* capture_ = nullptr;
 };
 
 }  // namespace desktop

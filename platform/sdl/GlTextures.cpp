@@ -48,7 +48,7 @@ GlTextures::~GlTextures() {
     engine::Texture::setObserver(nullptr);
     std::lock_guard lock(mutex_);
     // Textures outlive the context (the cache keeps them): they must not keep stale names.
-    for (engine::Texture* texture : owned_) {
+    for (auto& [texture, bytes] : owned_) {
         deadTextures_.push_back(texture->rendererHandle());
         texture->setRendererHandle(0);
     }
@@ -66,7 +66,10 @@ GlTextures::~GlTextures() {
 
 void GlTextures::textureDestroyed(engine::Texture& texture) {
     std::lock_guard lock(mutex_);
-    if (owned_.erase(&texture) == 0) return;
+    auto owned = owned_.find(&texture);
+    if (owned == owned_.end()) return;
+    bytes_ -= owned->second;
+    owned_.erase(owned);
     deadTextures_.push_back(texture.rendererHandle());
     if (auto found = targets_.find(&texture); found != targets_.end()) {
         deadFramebuffers_.push_back(found->second.framebuffer);
@@ -119,7 +122,7 @@ GLuint GlTextures::upload(engine::Texture& texture) {
     texture.releasePixels();
     std::lock_guard lock(mutex_);
     texture.setRendererHandle(handle);
-    owned_.insert(&texture);
+    own(texture, size_t(width) * size_t(height) * 4);
     return handle;
 }
 
@@ -135,8 +138,31 @@ const GlTextures::RenderTarget* GlTextures::renderTarget(engine::Texture* textur
     if (!makeRenderTarget(*texture, target)) return nullptr;
     std::lock_guard lock(mutex_);
     texture->setRendererHandle(target.texture);
-    owned_.insert(texture);
+    // Colour, and at least a stencil byte a pixel.
+    size_t pixels = size_t(target.width) * size_t(target.height);
+    own(*texture, pixels * 4 + (target.stencil ? pixels : 0));
     return &targets_.emplace(texture, target).first->second;
+}
+
+void GlTextures::own(engine::Texture& texture, size_t bytes) {
+    owned_[&texture] = bytes;
+    bytes_ += bytes;
+    peakBytes_ = std::max(peakBytes_, bytes_);
+}
+
+size_t GlTextures::bytes() const {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+}
+
+size_t GlTextures::peakBytes() const {
+    std::lock_guard lock(mutex_);
+    return peakBytes_;
+}
+
+void GlTextures::resetPeak() {
+    std::lock_guard lock(mutex_);
+    peakBytes_ = bytes_;
 }
 
 bool GlTextures::makeRenderTarget(engine::Texture& texture, RenderTarget& target) {

@@ -32,7 +32,7 @@ class CountingRenderer : public engine::Renderer {
     void beginStencil(float, bool) override {}
     void beginClippedContent() override {}
     void endClip() override {}
-    void beginRenderTexture(engine::Texture*, bool, engine::Color4F) override {
+    void beginRenderTexture(engine::Texture*, engine::Size, bool, engine::Color4F) override {
         ++depth_;
         ++frame.textureDraws;
         ++total.textureDraws;
