@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -210,6 +211,11 @@ bool TextureCache::contains(const std::string& name) const {
 
 void TextureCache::clear() {
     textures_.clear();
+}
+
+void TextureCache::removeUnused() {
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->second->referenceCount() == 1 ? textures_.erase(it) : std::next(it);
 }
 
 size_t TextureCache::pixelMemory() const {

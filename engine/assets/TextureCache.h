@@ -32,6 +32,9 @@ public:
 
     bool contains(const std::string& name) const;
     void clear();
+    // Drops the pictures nobody but the cache holds (the director does it when a scene has
+    // been replaced, so a scene's pictures leave with it); they load again when next asked for.
+    void removeUnused();
     // Bytes of decoded pixels currently held.
     size_t pixelMemory() const;
 

@@ -88,6 +88,8 @@ void Director::applyPendingScene() {
     running_ = nullptr;
     if (old && old->isRunning()) old->onExit();
     old = nullptr;
+    // The new scene holds what it shares with the old one already (its set-up ran first).
+    TextureCache::shared().removeUnused();
     running_ = next;
     running_->onEnter();
     EventLog::shared().emit("scene", {{"name", className(typeid(*running_))}});

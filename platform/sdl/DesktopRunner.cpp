@@ -21,6 +21,8 @@
 #include "platform/sdl/SdlInclude.h"
 #include "platform/sdl/WindowEvents.h"
 
+#include <sys/time.h>
+static void stamp(const char* what){ struct timespec t; clock_gettime(CLOCK_MONOTONIC,&t); fprintf(stderr,"STAMP %s %lld\n",what,(long long)t.tv_sec*1000000000LL+t.tv_nsec);}
 namespace desktop {
 
 namespace {
@@ -63,7 +65,9 @@ int runFrameLoop(engine::Director& director, GlWindow& window, WindowEvents& eve
         last = now;
         if (director.isPaused()) continue;
         director.step(float(std::min(dt, kLongestFrame)));
+        stamp("stepped");
         window.swap();
+        stamp("swapped");
         firstFrames.presented(director.runningScene());
         // Without vsync (or on a faster screen) keep to the game's frame interval.
         double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
@@ -115,12 +119,15 @@ int runDesktop(const Options& options, const std::function<void(engine::Director
     settings.width = int(options.window.width);
     settings.height = int(options.window.height);
     settings.fullscreen = options.fullscreen;
+    stamp("runDesktop");
     GlWindow window(settings);
+    stamp("window");
     if (!window.valid()) {
         engine::warn("the desktop runner cannot start: " + window.error());
         return 1;
     }
     auto renderer = std::make_unique<GlRenderer>();
+    stamp("renderer");
     if (!renderer->valid()) {
         engine::warn("the desktop runner cannot start: the renderer's shaders do not build");
         return 1;
@@ -144,7 +151,9 @@ int runDesktop(const Options& options, const std::function<void(engine::Director
         if (!options.eventsFile.empty())
             events = std::make_unique<headless::EventFile>(options.eventsFile, director);
 
+        stamp("services");
         launch(director);
+        stamp("launched");
 
         status = -1;
         if (options.screenshotTime || !options.scriptFile.empty())

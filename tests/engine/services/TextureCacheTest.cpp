@@ -73,6 +73,18 @@ TEST_F(TextureCacheTest, DecodeOnLoadDecodesInGet) {
     EXPECT_TRUE(texture->hasPixels());
 }
 
+TEST_F(TextureCacheTest, RemoveUnusedKeepsOnlyPicturesSomebodyHolds) {
+    auto held = cache.get("res/sample.png");
+    cache.get("wide.png");
+    cache.removeUnused();
+    EXPECT_TRUE(cache.contains("res/sample.png"));
+    EXPECT_FALSE(cache.contains("wide.png"));
+    EXPECT_EQ(cache.get("res/sample.png"), held) << "the held picture is still the cached one";
+    held = nullptr;
+    cache.removeUnused();
+    EXPECT_FALSE(cache.contains("res/sample.png"));
+}
+
 TEST_F(TextureCacheTest, MissingOrForeignFilesGiveNullAndOneWarning) {
     for (const char* name : {"res/missing.png", "res/text.png"}) {
         SCOPED_TRACE(name);
