@@ -123,8 +123,11 @@ RefPtr<Texture> TextureCache::get(const std::string& name) {
         return nullptr;
     }
     auto texture = makeRef<Texture>(name, width, height);
-    if (decodeOnLoad_) texture->pixels();
     textures_.emplace(name, texture);
+    if (decodeInBackground_)
+        loadAsync(name);
+    else if (decodeOnLoad_)
+        texture->pixels();
     return texture;
 }
 
@@ -203,6 +206,10 @@ void TextureCache::pollAsync(bool waitForAll) {
 
 void TextureCache::setDecodeOnLoad(bool decode) {
     decodeOnLoad_ = decode;
+}
+
+void TextureCache::setDecodeInBackground(bool background) {
+    decodeInBackground_ = background;
 }
 
 bool TextureCache::contains(const std::string& name) const {

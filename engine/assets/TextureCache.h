@@ -29,6 +29,9 @@ public:
     void pollAsync(bool waitForAll);
     // Whether get() also decodes pixels at once (the desktop renderer wants them).
     void setDecodeOnLoad(bool decode);
+    // Whether get() hands the decoding to the worker thread instead (start-up, while the
+    // window is being made); a picture drawn before its decoding ends is decoded at once.
+    void setDecodeInBackground(bool background);
 
     bool contains(const std::string& name) const;
     void clear();
@@ -43,6 +46,7 @@ private:
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unique_ptr<Worker> worker_;
     bool decodeOnLoad_ = false;
+    bool decodeInBackground_ = false;
 };
 
 // Reads a PNG header; false when the file is not a PNG.

@@ -21,8 +21,6 @@
 #include "platform/sdl/SdlInclude.h"
 #include "platform/sdl/WindowEvents.h"
 
-#include <sys/time.h>
-static void stamp(const char* what){ struct timespec t; clock_gettime(CLOCK_MONOTONIC,&t); fprintf(stderr,"STAMP %s %lld\n",what,(long long)t.tv_sec*1000000000LL+t.tv_nsec);}
 namespace desktop {
 
 namespace {
@@ -65,9 +63,7 @@ int runFrameLoop(engine::Director& director, GlWindow& window, WindowEvents& eve
         last = now;
         if (director.isPaused()) continue;
         director.step(float(std::min(dt, kLongestFrame)));
-        stamp("stepped");
         window.swap();
-        stamp("swapped");
         firstFrames.presented(director.runningScene());
         // Without vsync (or on a faster screen) keep to the game's frame interval.
         double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
@@ -115,55 +111,54 @@ int runDesktop(const Options& options, const std::function<void(engine::Director
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
-    GlWindow::Settings settings;
-    settings.width = int(options.window.width);
-    settings.height = int(options.window.height);
-    settings.fullscreen = options.fullscreen;
-    stamp("runDesktop");
-    GlWindow window(settings);
-    stamp("window");
-    if (!window.valid()) {
-        engine::warn("the desktop runner cannot start: " + window.error());
-        return 1;
-    }
-    auto renderer = std::make_unique<GlRenderer>();
-    stamp("renderer");
-    if (!renderer->valid()) {
-        engine::warn("the desktop runner cannot start: the renderer's shaders do not build");
-        return 1;
-    }
-    GlRenderer& gl = *renderer;
-    engine::TextureCache::shared().setDecodeOnLoad(true);
-
+    // The game's set-up runs first and the window with its GL context (the slowest part of
+    // start-up) is made after it, while the first scene's pictures decode on the cache's
+    // worker thread. The window is destroyed after the director, whose renderer needs it.
+    std::unique_ptr<GlWindow> window;
     engine::Director::Services services;
     services.audio = std::make_unique<MixerAudio>();
     services.settings = std::make_unique<engine::Settings>(
         options.dataDir.empty() ? engine::Settings::defaultDataDir() : options.dataDir);
     services.host = std::make_unique<DesktopHost>();
-    services.renderer = std::move(renderer);
-    int status = 0;
-    {
-        engine::Director director(std::move(services));
-        director.setDeterministicLoading(false);
-        WindowEvents windowEvents(director, window, gl);
-        windowEvents.followWindowSize();
-        std::unique_ptr<headless::EventFile> events;
-        if (!options.eventsFile.empty())
-            events = std::make_unique<headless::EventFile>(options.eventsFile, director);
+    engine::Director director(std::move(services));
+    director.setDeterministicLoading(false);
+    director.setScreenSize(options.window);
+    std::unique_ptr<headless::EventFile> events;
+    if (!options.eventsFile.empty())
+        events = std::make_unique<headless::EventFile>(options.eventsFile, director);
+    auto& textures = engine::TextureCache::shared();
+    textures.setDecodeInBackground(true);
+    launch(director);
+    textures.setDecodeInBackground(false);
+    textures.setDecodeOnLoad(true);
 
-        stamp("services");
-        launch(director);
-        stamp("launched");
-
-        status = -1;
-        if (options.screenshotTime || !options.scriptFile.empty())
-            status = runOnVirtualClock(options, director, gl);
-        if (status < 0) {
-            director.setDeterministicLoading(false);
-            status = runFrameLoop(director, window, windowEvents);
-        }
-        director.settings().commitFrame();
+    GlWindow::Settings settings;
+    settings.width = int(options.window.width);
+    settings.height = int(options.window.height);
+    settings.fullscreen = options.fullscreen;
+    window = std::make_unique<GlWindow>(settings);
+    if (!window->valid()) {
+        engine::warn("the desktop runner cannot start: " + window->error());
+        return 1;
     }
+    auto renderer = std::make_unique<GlRenderer>();
+    if (!renderer->valid()) {
+        engine::warn("the desktop runner cannot start: the renderer's shaders do not build");
+        return 1;
+    }
+    GlRenderer& gl = *renderer;
+    director.setRenderer(std::move(renderer));
+    WindowEvents windowEvents(director, *window, gl);
+    windowEvents.followWindowSize();
+
+    int status = -1;
+    if (options.screenshotTime || !options.scriptFile.empty())
+        status = runOnVirtualClock(options, director, gl);
+    if (status < 0) {
+        director.setDeterministicLoading(false);
+        status = runFrameLoop(director, *window, windowEvents);
+    }
+    director.settings().commitFrame();
     return status;
 }
 

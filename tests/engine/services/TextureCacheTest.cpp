@@ -73,6 +73,25 @@ TEST_F(TextureCacheTest, DecodeOnLoadDecodesInGet) {
     EXPECT_TRUE(texture->hasPixels());
 }
 
+TEST_F(TextureCacheTest, DecodeInBackgroundHandsPixelsOverAtThePoll) {
+    cache.setDecodeInBackground(true);
+    auto texture = cache.get("res/sample.png");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->pixelWidth(), 3) << "the size is there at once";
+    cache.pollAsync(true);
+    EXPECT_TRUE(texture->hasPixels());
+    EXPECT_EQ(texture->pixels(), cache.get("res/sample.png")->pixels());
+
+    // A picture needed before its background decoding ends is decoded on the spot; the
+    // late result changes nothing.
+    auto wide = cache.get("wide.png");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->pixels().size(), 2048u * 4);
+    cache.pollAsync(true);
+    EXPECT_EQ(wide->pixels().size(), 2048u * 4);
+    EXPECT_TRUE(events.warnings().empty());
+}
+
 TEST_F(TextureCacheTest, RemoveUnusedKeepsOnlyPicturesSomebodyHolds) {
     auto held = cache.get("res/sample.png");
     cache.get("wide.png");
