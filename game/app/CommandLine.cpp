@@ -32,7 +32,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv,
     CommandLine& options = result.options;
     options.assetDir = defaultAssetDir;
     options.dataDir = defaultDataDir;
-    bool desktopOnly = false, headlessOnly = false;
+    bool desktopOnly = false, headlessOnly = false, dataDirGiven = false;
     std::string desktopOption, headlessOption;
 
     for (int i = 1; i < argc; ++i) {
@@ -50,6 +50,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv,
         };
         if (option == "--headless") {
             options.headless = true;
+        } else if (option == "--demo") {
+            options.demo = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
         } else if (option == "--assets" || option == "--data-dir" || option == "--events" ||
@@ -60,7 +62,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv,
             if (option == "--assets")
                 options.assetDir = path;
             else if (option == "--data-dir")
-                options.dataDir = path;
+                options.dataDir = path, dataDirGiven = true;
             else if (option == "--events")
                 options.eventsFile = path;
             else
@@ -103,7 +105,11 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv,
             return result;
         }
     }
-    if (options.headless && desktopOnly)
+    // A demo never plays in a child's own progress unless asked to.
+    if (options.demo && !dataDirGiven) options.dataDir.clear();
+    if (options.demo && !options.scriptFile.empty())
+        result.error = "--demo plays by itself; it takes no --script";
+    else if (options.headless && desktopOnly)
         result.error = desktopOption + " is for the desktop window, not for --headless";
     else if (!options.headless && headlessOnly)
         result.error = headlessOption + " is for --headless runs (use --window for the desktop)";
@@ -112,8 +118,10 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv,
 
 std::string commandLineUsage() {
     return "usage: letterpaws [--assets DIR] [--data-dir DIR] [--seed N] [--events FILE]\n"
-           "                  [--script FILE] [--window WxH] [--fullscreen]\n"
+           "                  [--script FILE | --demo] [--window WxH] [--fullscreen]\n"
            "                  [--screenshot T FILE.png]\n"
            "       letterpaws --headless [--assets DIR] [--data-dir DIR] [--seed N]\n"
-           "                  [--screen WxH] [--events FILE] [--script FILE]\n";
+           "                  [--screen WxH] [--events FILE] [--script FILE | --demo]\n"
+           "  --demo  the bots play one journey by themselves (in a fresh data directory\n"
+           "          unless --data-dir is given)\n";
 }

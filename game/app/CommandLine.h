@@ -12,8 +12,10 @@
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    bool demo = false;                     // --demo: the bots play one journey by themselves
     std::filesystem::path assetDir;        // --assets DIR (default: the build tree's assets)
-    std::filesystem::path dataDir;         // --data-dir DIR (default: the user's data directory)
+    std::filesystem::path dataDir;         // --data-dir DIR (default: the user's data directory;
+                                           // empty for a demo: a fresh temporary one)
     std::optional<uint32_t> seed;          // --seed N
     std::filesystem::path eventsFile;      // --events FILE
     std::filesystem::path scriptFile;      // --script FILE

@@ -1,11 +1,14 @@
 // letterpaws: the game in a window, or headless on the virtual clock with --headless.
 
+#include <cstdlib>
 #include <iostream>
+#include <system_error>
 
 #include "engine/settings/Settings.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/bots/Bots.h"
 #ifdef LP_HAVE_DESKTOP
 #include "platform/sdl/DesktopRunner.h"
 #endif
@@ -16,6 +19,26 @@ void launch(engine::Director& director) {
     AppDelegate::launch(director);
 }
 
+// The bots play one journey and print each scene as it comes.
+int playDemo(headless::AutomationDriver& driver) {
+    bots::DriverChannel channel(driver);
+    return bots::playDemo(channel, [](const std::string& line) { std::cout << line << std::endl; });
+}
+
+// A demo without --data-dir plays in a store of its own, removed afterwards.
+struct DemoDataDir {
+    std::filesystem::path path;
+    explicit DemoDataDir(std::filesystem::path& dataDir) {
+        if (!dataDir.empty()) return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "letterpaws-demo-XXXXXX");
+        if (::mkdtemp(pattern.data())) path = dataDir = pattern;
+    }
+    ~DemoDataDir() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
 int runHeadless(const CommandLine& options) {
     headless::Options run;
     run.assetDir = options.assetDir;
@@ -24,6 +47,7 @@ int runHeadless(const CommandLine& options) {
     run.screen = options.screen;
     run.eventsFile = options.eventsFile;
     run.scriptFile = options.scriptFile;
+    if (options.demo) run.autoplay = playDemo;
     return headless::runHeadless(run, launch);
 }
 
@@ -61,5 +85,7 @@ int main(int argc, char** argv) {
         std::cout << commandLineUsage();
         return 0;
     }
-    return parsed.options.headless ? runHeadless(parsed.options) : runDesktop(parsed.options);
+    CommandLine& options = parsed.options;
+    DemoDataDir demoData(options.dataDir);
+    return options.headless ? runHeadless(options) : runDesktop(options);
 }

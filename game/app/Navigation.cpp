@@ -1,3 +1,4 @@
+#include "game/app/Navigation.h"
 
 #include "engine/director/Director.h"
 #include "game/activities/flashcards/Flashcards.h"
@@ -7,7 +8,6 @@
 #include "game/activities/spelling/Spelling.h"
 #include "game/activities/tracing/MenuTrace.h"
 #include "game/activities/tracing/Tracing.h"
-#include "game/app/Navigation.h"
 #include "game/app/PlaceholderScene.h"
 #include "game/menus/Intro.h"
 #include "game/menus/Level.h"

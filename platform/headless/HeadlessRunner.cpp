@@ -31,6 +31,11 @@ int runHeadless(const Options& options, const std::function<void(engine::Directo
     launch(director);
 
     AutomationDriver driver(director);
+    if (options.autoplay) {
+        int status = options.autoplay(driver);
+        director.settings().commitFrame();
+        return status;
+    }
     if (options.scriptFile.empty()) {
         driver.run(std::cin, std::cout);
     } else {

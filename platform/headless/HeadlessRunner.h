@@ -13,6 +13,8 @@
 
 namespace headless {
 
+class AutomationDriver;
+
 struct Options {
     std::filesystem::path assetDir;   // the resource root
     std::filesystem::path dataDir;    // where settings.sqlite3 lives
@@ -20,10 +22,13 @@ struct Options {
     engine::Size screen{1920, 1080};  // the pretended screen, in pixels
     std::filesystem::path eventsFile; // JSON lines of engine events, when set
     std::filesystem::path scriptFile; // commands; standard input when empty
+    // Plays the game instead of reading commands (the demo); returns the exit code.
+    std::function<int(AutomationDriver&)> autoplay;
 };
 
 // Sets up the engine for a headless run, calls `launch` (the game's start-up), then answers
-// commands until quit or the end of the input. Returns the process exit code.
+// commands until quit or the end of the input, or hands the driver to `autoplay`. Returns the
+// process exit code.
 int runHeadless(const Options& options, const std::function<void(engine::Director&)>& launch);
 
 }  // namespace headless

@@ -70,6 +70,11 @@ nlohmann::json GameProcess::send(const std::string& line) {
         if (end != std::string::npos) {
             std::string answer = pending_.substr(0, end);
             pending_.erase(0, end + 1);
+            // The game's own log lines ("TAG : 3") share standard output with the answers.
+            if (answer.empty() || answer[0] != '{') {
+                logLines_.push_back(answer);
+                continue;
+            }
             auto parsed = nlohmann::json::parse(answer, nullptr, false);
             if (parsed.is_discarded()) throw std::runtime_error("not JSON: " + answer);
             return parsed;

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+
+#include "platform/headless/bots/Bots.h"
 #include <string>
 #include <vector>
 
@@ -38,6 +40,9 @@ public:
     // SIGKILL, as a power loss would end it.
     void kill();
 
+    // The game's own log lines read so far (standard output lines that are not answers).
+    const std::vector<std::string>& logLines() const { return logLines_; }
+
     // Every event line written so far.
     std::vector<nlohmann::json> events() const;
     const std::filesystem::path& eventsFile() const { return eventsFile_; }
@@ -47,7 +52,18 @@ private:
     int toChild_ = -1;
     int fromChild_ = -1;
     std::string pending_;
+    std::vector<std::string> logLines_;
     std::filesystem::path eventsFile_;
+};
+
+// The bots' channel to a running process.
+class PipeChannel : public bots::Channel {
+public:
+    explicit PipeChannel(GameProcess& game) : game_(game) {}
+    nlohmann::json send(const std::string& line) override { return game_.send(line); }
+
+private:
+    GameProcess& game_;
 };
 
 // The nodes of a dump with the given type (engine or game class name).
