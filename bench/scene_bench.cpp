@@ -6,6 +6,10 @@
 //                                              draw; draw calls, triangles, scene creation,
 //                                              peak resident memory and texture memory; the
 //                                              last frame drawn again and against a bare loop
+//   scene_bench ASSET_DIR OUT.json --session [SECONDS]
+//                                              the bots' session (a journey, SECONDS of free
+//                                              play in each activity, default 300, and the
+//                                              expert tracing run), frames by scene
 //   scene_bench ASSET_DIR OUT.json --callgrind under valgrind --tool=callgrind: shorter plays,
 //                                              one dump per scene and phase (create, update,
 //                                              draw), read by bench/report.py
@@ -16,6 +20,7 @@
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -23,6 +28,7 @@
 #include <string>
 
 #include "bench/scenes/BareFloor.h"
+#include "bench/scenes/BotSession.h"
 #include "bench/scenes/SceneRig.h"
 #include "bench/scenes/Stats.h"
 #include "game/app/Navigation.h"
@@ -240,17 +246,67 @@ json runCallgrind(SceneRig& rig, const Plan& plan, int index) {
             {"update_frames", frames}, {"draw_frames", draws}};
 }
 
+// The session's frames by scene, with each scene's creation: the set-up inside the frame
+// that asked for it, plus its first frame.
+json runSession(SceneRig& rig, double freePlaySeconds) {
+    bench::resetPeakResident();
+    rig.renderer().textures().resetPeak();
+    bench::SessionLength length;
+    length.freePlaySeconds = freePlaySeconds;
+    std::string problems = bench::playBotSession(
+        rig, length, [](const std::string& part) { std::fprintf(stderr, "session: %s\n", part.c_str()); });
+    const auto& samples = rig.samples();
+    json scenes = json::object();
+    for (size_t index = 0; index < rig.sceneNames().size(); ++index) {
+        std::vector<bench::FrameSample> own;
+        std::vector<double> creations;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            if (samples[i].scene != int(index)) continue;
+            own.push_back(samples[i]);
+            if (samples[i].entered) {
+                double setUp = i > 0 && samples[i - 1].requested ? samples[i - 1].update : 0;
+                creations.push_back((setUp + samples[i].update + samples[i].draw) * 1e3);
+            }
+        }
+        if (own.empty()) continue;
+        bench::Spread creation = bench::spreadOf(creations);
+        scenes[rig.sceneNames()[index]] = {
+            {"frames", frameStats(own)},
+            {"seconds", double(own.size()) / 60},
+            {"creations", creation.count},
+            {"creation_ms", {{"median", creation.median}, {"max", creation.max}}}};
+    }
+    int over = 0;
+    for (const auto& f : samples)
+        if (!f.creation && f.update + f.draw > 1.0 / 60) ++over;
+    return {{"scenes", scenes},
+            {"virtual_seconds", rig.director().time()},
+            {"frames", samples.size()},
+            {"frames_over_16_7ms_outside_creation", over},
+            {"problems", problems},
+            {"peak_rss_mb", double(bench::peakResidentBytes()) / (1 << 20)},
+            {"texture_peak_mb", double(rig.renderer().textures().peakBytes()) / (1 << 20)}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: scene_bench ASSET_DIR OUT.json [--callgrind]\n");
+        std::fprintf(stderr,
+                     "usage: scene_bench ASSET_DIR OUT.json [--callgrind | --session [SECONDS]]\n");
         return 2;
     }
-    bool callgrind = argc > 3 && std::string(argv[3]) == "--callgrind";
+    std::string mode = argc > 3 ? argv[3] : "";
+    bool callgrind = mode == "--callgrind";
     SceneRig rig(argv[1], !callgrind, callgrind);
     if (!rig.valid()) {
         std::fprintf(stderr, "scene_bench: skipped (%s)\n", rig.error().c_str());
+        return 0;
+    }
+    if (mode == "--session") {
+        json session = runSession(rig, argc > 4 ? std::atof(argv[4]) : 300);
+        session["renderer"] = reinterpret_cast<const char*>(desktop::gl.GetString(GL_RENDERER));
+        std::ofstream(argv[2]) << session.dump(1) << "\n";
         return 0;
     }
     json out = {{"mode", callgrind ? "callgrind" : "wall"},
@@ -263,7 +319,6 @@ int main(int argc, char** argv) {
         out["scenes"].push_back(callgrind ? runCallgrind(rig, all[i], int(i))
                                           : runWall(rig, all[i]));
     }
-    if (!callgrind) out["process_peak_rss_mb"] = double(bench::peakResidentBytes()) / (1 << 20);
     std::ofstream(argv[2]) << out.dump(1) << "\n";
     return 0;
 }

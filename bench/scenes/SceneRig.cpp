@@ -113,6 +113,8 @@ SceneRig::SceneRig(const std::string& assetDir, bool draw, bool deterministicLoa
             sample.triangles = renderer_->trianglesLastFrame();
         }
         sample.creation = cost.sceneEntered || cost.sceneRequested;
+        sample.entered = cost.sceneEntered;
+        sample.requested = cost.sceneRequested;
         samples_.push_back(sample);
     });
     valid_ = true;
