@@ -79,16 +79,27 @@ def scenes_table(scenes, callgrind, counts):
               f"{mark(floor['ratio'] < 2)} "
               f"| {s['peak_rss_mb']:.0f} | {s['texture_mb']:.1f} |")
     print()
-    print("Long plays, the first ten seconds against the last ten (frame median ms, within 10 %):\n")
-    print("| play | first 10 s | last 10 s | change |")
+
+
+def long_plays(scenes, session):
+    """The first ten seconds of a long play against its last ten (frame median, within 10 %)."""
+    plays = []
+    for s in (scenes or {}).get("scenes", []):
+        if "early" in s:
+            plays.append((f"{s['label']} ({s['played_seconds']:.0f} s)", s["early"], s["late"]))
+    for name, s in sorted((session or {}).get("scenes", {}).items()):
+        if "early" in s:
+            plays.append((f"{name} over the bots' session ({s['seconds']:.0f} s in it)",
+                          s["early"], s["late"]))
+    if not plays:
+        return
+    print("### Long plays: the first ten seconds against the last ten\n")
+    print("| play | frame median ms, first 10 s | last 10 s | change (within 10 %) |")
     print("|---|---|---|---|")
-    for s in scenes["scenes"]:
-        if "early" not in s:
-            continue
-        early, late = s["early"]["frame_ms"]["median"], s["late"]["frame_ms"]["median"]
-        change = (late - early) / early * 100 if early else 0
-        print(f"| {s['label']} ({s['played_seconds']:.0f} s) | {early:.2f} | {late:.2f} "
-              f"| {change:+.0f} % {mark(change <= 10)} |")
+    for label, early, late in plays:
+        first, last = early["frame_ms"]["median"], late["frame_ms"]["median"]
+        change = (last - first) / first * 100 if first else 0
+        print(f"| {label} | {first:.2f} | {last:.2f} | {change:+.0f} % {mark(abs(change) <= 10)} |")
     print()
 
 
@@ -101,11 +112,13 @@ def session_table(session):
           f"peak resident memory {session['peak_rss_mb']:.0f} MB (< 120) "
           f"{mark(session['peak_rss_mb'] < 120)}; texture memory at most "
           f"{session['texture_peak_mb']:.1f} MB.")
+    if session.get("textures_at_peak"):
+        print("Largest textures at the texture peak: " + ", ".join(session["textures_at_peak"]) + ".")
     if session.get("problems"):
         print(f"Session problems: {session['problems']}.")
     print()
-    print("| scene | seconds | update median / p99 / max ms | draw median / p99 / max ms "
-          "| frames > 16.7 ms | draw calls max | creations | creation median / max ms |")
+    print("| scene | seconds | update median / p99 / max ms (< 0.5) | draw median / p99 / max ms (< 4) "
+          "| frames > 16.7 ms | draw calls median / max | creations | creation median / max ms (< 50) |")
     print("|" + "---|" * 8)
     for name, s in sorted(session["scenes"].items()):
         f = s["frames"]
@@ -113,7 +126,8 @@ def session_table(session):
         print(f"| {name} | {s['seconds']:.0f} "
               f"| {up['median']:.3f} / {up['p99']:.3f} / {up['max']:.1f} "
               f"| {dr['median']:.2f} / {dr['p99']:.2f} / {dr['max']:.1f} "
-              f"| {f['frames_over_16_7ms']} | {f['draw_calls']['max']:.0f} | {s['creations']} "
+              f"| {f['frames_over_16_7ms']} | {f['draw_calls']['median']:.0f} / {f['draw_calls']['max']:.0f} "
+              f"| {s['creations']} "
               f"| {s['creation_ms']['median']:.1f} / {s['creation_ms']['max']:.1f} "
               f"{mark(s['creation_ms']['max'] < CREATION_MS)} |")
     print()
@@ -164,6 +178,7 @@ def main():
         scenes_table(scenes, callgrind, counts)
     if session:
         session_table(session)
+    long_plays(scenes, session)
     if startup:
         startup_table(startup)
 

@@ -14,11 +14,13 @@
 //                                              one dump per scene and phase (create, update,
 //                                              draw), read by bench/report.py
 //
-// Long plays (wall mode): five minutes of scribbling in tracing, the hub for five minutes and
-// a whole free-play jumping run, each compared between its first and its last ten seconds.
+// Long plays: five minutes of scribbling in tracing (wall mode); in the session, the hub over
+// the whole session and jumping over its free-play run. Each compares its first ten seconds
+// of frames with its last ten.
 
 #include <valgrind/callgrind.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -116,8 +118,8 @@ std::vector<Plan> plans() {
     return {
         {"Intro", SceneId::Intro, freePlay, [](SceneRig& r, bool) { idle(r, 5.5); }},
         {"MainMenu", SceneId::MainMenu, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 10)); }},
-        {"MainMenu2 (hub), 5 min", SceneId::MainMenu2, freePlay,
-         [&](SceneRig& r, bool k) { idle(r, q(k, 300)); }, true},
+        {"MainMenu2 (hub)", SceneId::MainMenu2, freePlay,
+         [&](SceneRig& r, bool k) { idle(r, q(k, 20)); }},
         {"Level (map, world 1)", SceneId::Level, freePlay,
          [&](SceneRig& r, bool k) { idle(r, q(k, 10)); }},
         {"Review", SceneId::Review, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 6)); }},
@@ -135,8 +137,8 @@ std::vector<Plan> plans() {
          [&](SceneRig& r, bool k) { dragsFromBelow(r, q(k, 30)); }},
         {"Puzzles (free play), drags", SceneId::Puzzles, freePlay,
          [&](SceneRig& r, bool k) { dragsFromBelow(r, q(k, 30)); }},
-        {"Jumping (free play), taps, whole run", SceneId::Jumping, freePlay,
-         [&](SceneRig& r, bool k) { taps(r, q(k, 360), 0.5); }, true},
+        {"Jumping (free play), taps", SceneId::Jumping, freePlay,
+         [&](SceneRig& r, bool k) { taps(r, q(k, 30), 0.5); }},
         {"Jumping (journey C), taps", SceneId::Jumping, journey,
          [&](SceneRig& r, bool k) { taps(r, q(k, 12), 0.7); }},
         {"Reward (sticker board), drags", SceneId::Reward, freePlay,
@@ -174,6 +176,16 @@ std::vector<bench::FrameSample> window(const std::vector<bench::FrameSample>& fr
     for (const auto& f : frames)
         if (f.scene == scene && f.time - start >= from && f.time - start < to) picked.push_back(f);
     return picked;
+}
+
+// The largest textures at the texture peak, "name W×H MB" (render targets unnamed).
+json heldTextures(const SceneRig& rig) {
+    json list = json::array();
+    for (const auto& t : rig.texturesAtPeak())
+        list.push_back((t.name.empty() ? std::string("render target") : t.name) + " " +
+                       std::to_string(t.width) + "x" + std::to_string(t.height) + " " +
+                       std::to_string(double(t.bytes) / (1 << 20)).substr(0, 4) + " MB");
+    return list;
 }
 
 json runWall(SceneRig& rig, const Plan& plan) {
@@ -220,7 +232,8 @@ json runWall(SceneRig& rig, const Plan& plan) {
                        {"ratio", bareMedian > 0 ? frozenMedian / bareMedian : 0}};
     result["peak_rss_mb"] = double(bench::peakResidentBytes()) / (1 << 20);
     result["texture_mb"] = double(rig.renderer().textures().peakBytes()) / (1 << 20);
-    rig.renderer().textures().resetPeak();
+    result["textures_at_peak"] = heldTextures(rig);
+    rig.resetTexturePeak();
     return result;
 }
 
@@ -250,11 +263,15 @@ json runCallgrind(SceneRig& rig, const Plan& plan, int index) {
 // that asked for it, plus its first frame.
 json runSession(SceneRig& rig, double freePlaySeconds) {
     bench::resetPeakResident();
-    rig.renderer().textures().resetPeak();
+    rig.resetTexturePeak();
     bench::SessionLength length;
     length.freePlaySeconds = freePlaySeconds;
-    std::string problems = bench::playBotSession(
-        rig, length, [](const std::string& part) { std::fprintf(stderr, "session: %s\n", part.c_str()); });
+    auto began = std::chrono::steady_clock::now();
+    std::string problems = bench::playBotSession(rig, length, [&](const std::string& part) {
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        std::fprintf(stderr, "session: %s (at %.0f s of play, %.0f s of wall time)\n", part.c_str(),
+                     rig.director().time(), wall);
+    });
     const auto& samples = rig.samples();
     json scenes = json::object();
     for (size_t index = 0; index < rig.sceneNames().size(); ++index) {
@@ -270,11 +287,22 @@ json runSession(SceneRig& rig, double freePlaySeconds) {
         }
         if (own.empty()) continue;
         bench::Spread creation = bench::spreadOf(creations);
-        scenes[rig.sceneNames()[index]] = {
-            {"frames", frameStats(own)},
-            {"seconds", double(own.size()) / 60},
-            {"creations", creation.count},
-            {"creation_ms", {{"median", creation.median}, {"max", creation.max}}}};
+        json entry = {{"frames", frameStats(own)},
+                      {"seconds", double(own.size()) / 60},
+                      {"creations", creation.count},
+                      {"creation_ms", {{"median", creation.median}, {"max", creation.max}}}};
+        // The scene's first and last ten seconds of frames, wherever in the session they fell.
+        const size_t tenSeconds = 600;
+        if (own.size() >= 3 * tenSeconds) {
+            std::vector<bench::FrameSample> early, late;
+            for (size_t i = 0; i < own.size(); ++i) {
+                if (i < tenSeconds) early.push_back(own[i]);
+                if (i >= own.size() - tenSeconds) late.push_back(own[i]);
+            }
+            entry["early"] = frameStats(early);
+            entry["late"] = frameStats(late);
+        }
+        scenes[rig.sceneNames()[index]] = entry;
     }
     int over = 0;
     for (const auto& f : samples)
@@ -285,7 +313,8 @@ json runSession(SceneRig& rig, double freePlaySeconds) {
             {"frames_over_16_7ms_outside_creation", over},
             {"problems", problems},
             {"peak_rss_mb", double(bench::peakResidentBytes()) / (1 << 20)},
-            {"texture_peak_mb", double(rig.renderer().textures().peakBytes()) / (1 << 20)}};
+            {"texture_peak_mb", double(rig.renderer().textures().peakBytes()) / (1 << 20)},
+            {"textures_at_peak", heldTextures(rig)}};
 }
 
 }  // namespace

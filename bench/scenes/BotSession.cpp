@@ -74,11 +74,22 @@ std::string playBotSession(SceneRig& rig, const SessionLength& length,
         progress("expert tracing, A to Z");
         if (!bot.openActivity("MenuTrace") || !bot.tapButton("res/bt_tracing_expert"))
             note("expert tracing did not open");
-        else if (!bot.playUntil("Reward", 3600))
-            note("expert tracing did not reach the sticker board");
-        else
-            bot.playScene(120);  // the sticker, then back
+        else {
+            // Each letter is a new tracing scene; the sticker board follows Z.
+            std::string next = "Tracing";
+            for (int count = 1; next == "Tracing"; ++count) {
+                progress("expert tracing, letter " + std::to_string(count) + " (which_letter " +
+                         std::to_string(bot.intSetting("which_letter")) + ")");
+                next = bot.playScene(180);
+            }
+            if (next != "Reward")
+                note("expert tracing did not reach the sticker board (" +
+                     (next.empty() ? std::string("stuck") : next) + ")");
+            else
+                bot.playScene(120);  // the sticker, then back
+        }
     }
+    progress("done");
     return problems;
 }
 

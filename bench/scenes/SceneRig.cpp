@@ -116,6 +116,12 @@ SceneRig::SceneRig(const std::string& assetDir, bool draw, bool deterministicLoa
         sample.entered = cost.sceneEntered;
         sample.requested = cost.sceneRequested;
         samples_.push_back(sample);
+        size_t held = renderer_->textures().bytes();
+        if (held > atPeakBytes_) {
+            atPeakBytes_ = held;
+            atPeak_ = renderer_->textures().held();
+            if (atPeak_.size() > 8) atPeak_.resize(8);
+        }
     });
     valid_ = true;
 }
@@ -193,6 +199,12 @@ std::vector<double> SceneRig::drawFrozen(int count) {
     }
     drawing_ = was;
     return times;
+}
+
+void SceneRig::resetTexturePeak() {
+    renderer_->textures().resetPeak();
+    atPeakBytes_ = 0;
+    atPeak_.clear();
 }
 
 size_t peakResidentBytes() {

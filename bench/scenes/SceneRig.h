@@ -56,6 +56,9 @@ class SceneRig {
     std::string runningSceneName() const;
     int sceneIndex(const std::string& name);
     void setDrawing(bool draw) { drawing_ = draw; }
+    // The largest textures held at the highest texture memory since the last reset.
+    const std::vector<desktop::GlTextures::Held>& texturesAtPeak() const { return atPeak_; }
+    void resetTexturePeak();
 
   private:
     class MeasuredRenderer;
@@ -69,6 +72,8 @@ class SceneRig {
     std::vector<std::string> names_;
     bool drawing_ = true;
     std::string dataDir_;
+    std::vector<desktop::GlTextures::Held> atPeak_;
+    size_t atPeakBytes_ = 0;
 };
 
 // Peak resident memory of this process since the last reset, bytes; reset starts it again

@@ -160,6 +160,19 @@ size_t GlTextures::peakBytes() const {
     return peakBytes_;
 }
 
+std::vector<GlTextures::Held> GlTextures::held() const {
+    std::vector<Held> list;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [texture, bytes] : owned_)
+            list.push_back({texture->isRenderTarget() ? std::string() : texture->name(),
+                            texture->pixelWidth(), texture->pixelHeight(), bytes});
+    }
+    std::sort(list.begin(), list.end(),
+              [](const Held& a, const Held& b) { return a.bytes > b.bytes; });
+    return list;
+}
+
 void GlTextures::resetPeak() {
     std::lock_guard lock(mutex_);
     peakBytes_ = bytes_;

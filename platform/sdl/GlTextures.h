@@ -6,6 +6,7 @@
 // main thread. One instance at a time.
 
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +49,13 @@ class GlTextures : private engine::TextureObserver {
     size_t bytes() const;
     size_t peakBytes() const;
     void resetPeak();
+    // What holds that memory now, largest first: name (empty for render targets) and bytes.
+    struct Held {
+        std::string name;
+        int width = 0, height = 0;
+        size_t bytes = 0;
+    };
+    std::vector<Held> held() const;
 
   private:
     void textureDestroyed(engine::Texture& texture) override;
