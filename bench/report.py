@@ -35,7 +35,7 @@ def callgrind_counts(directory):
         with open(path, errors="replace") as f:
             for line in f:
                 if line.startswith("desc: Trigger: Client Request: "):
-                    name = line.split(": ", 2)[2].strip()
+                    name = line[len("desc: Trigger: Client Request: "):].strip()
                 elif line.startswith(("summary:", "totals:")) and total is None:
                     total = int(line.split()[1])
         if name and total is not None:

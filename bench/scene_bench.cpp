@@ -10,6 +10,8 @@
 //                                              the bots' session (a journey, SECONDS of free
 //                                              play in each activity, default 300, and the
 //                                              expert tracing run), frames by scene
+//   scene_bench ASSET_DIR OUT.json [--callgrind] --only WORD
+//                                              only the plans whose label holds WORD
 //   scene_bench ASSET_DIR OUT.json --callgrind under valgrind --tool=callgrind: shorter plays,
 //                                              one dump per scene and phase (create, update,
 //                                              draw), read by bench/report.py
@@ -33,6 +35,7 @@
 #include "bench/scenes/BotSession.h"
 #include "bench/scenes/SceneRig.h"
 #include "bench/scenes/Stats.h"
+#include "engine/core/Memory.h"
 #include "game/app/Navigation.h"
 #include "game/app/SettingsKeys.h"
 
@@ -325,8 +328,10 @@ int main(int argc, char** argv) {
                      "usage: scene_bench ASSET_DIR OUT.json [--callgrind | --session [SECONDS]]\n");
         return 2;
     }
+    engine::returnLargeBuffersToSystem();  // as the game's main does
     std::string mode = argc > 3 ? argv[3] : "";
     bool callgrind = mode == "--callgrind";
+    if (mode == "--only") mode.clear();
     SceneRig rig(argv[1], !callgrind, callgrind);
     if (!rig.valid()) {
         std::fprintf(stderr, "scene_bench: skipped (%s)\n", rig.error().c_str());
@@ -342,8 +347,13 @@ int main(int argc, char** argv) {
                 {"renderer", reinterpret_cast<const char*>(desktop::gl.GetString(GL_RENDERER))},
                 {"window", {SceneRig::kWidth, SceneRig::kHeight}},
                 {"scenes", json::array()}};
+    // --only WORD: the plans whose label holds WORD (for trying a change on one scene).
+    std::string only;
+    for (int i = 3; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--only") only = argv[i + 1];
     std::vector<Plan> all = plans();
     for (size_t i = 0; i < all.size(); ++i) {
+        if (!only.empty() && all[i].label.find(only) == std::string::npos) continue;
         std::fprintf(stderr, "scene_bench: %s\n", all[i].label.c_str());
         out["scenes"].push_back(callgrind ? runCallgrind(rig, all[i], int(i))
                                           : runWall(rig, all[i]));

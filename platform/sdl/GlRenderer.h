@@ -55,6 +55,7 @@ class GlRenderer : public engine::Renderer {
     void forgetGlState() {
         appliedProgram_ = nullptr;
         appliedBlend_ = {0, 0};
+        blendApplied_ = false;
         appliedTexture_ = 0;
     }
     // The next frame's draw calls into the window are copied into `batches` (cleared first).
@@ -98,6 +99,15 @@ class GlRenderer : public engine::Renderer {
         bool drawingStencil = true;
     };
     void flush();
+    // True when pixels of alpha 0 leave the target as it was: blending that scales the
+    // source by its (premultiplied) alpha, outside a stencil pass (which writes the stencil
+    // for every covered pixel whatever its alpha).
+    bool transparentDrawsNothing(engine::BlendFunc blend) const;
+    // Premultiplied blending of opaque pixels is a plain copy: drawn without blending, which
+    // lets the rasteriser skip reading the target and drop what the copy covers.
+    static constexpr engine::BlendFunc kCopy{GL_ONE, GL_ZERO};
+    static engine::BlendFunc copyWhenOpaque(engine::BlendFunc blend, bool opaqueTexture,
+                                            const engine::Vertex* vertices, size_t count);
     // Switches batches when the texture or blending differ, or the batch is full.
     bool prepareBatch(GLuint texture, engine::BlendFunc blend, size_t vertexCount);
     void addVertex(const engine::Vertex& vertex, const engine::Affine& transform);
@@ -114,6 +124,7 @@ class GlRenderer : public engine::Renderer {
     GLuint batchTexture_ = 0;
     engine::BlendFunc batchBlend_;
     engine::BlendFunc appliedBlend_{0, 0};
+    bool blendApplied_ = false;  // appliedBlend_ is in force (GL_BLEND as it needs)
     GlProgram* appliedProgram_ = nullptr;
     GLuint appliedTexture_ = 0;
 

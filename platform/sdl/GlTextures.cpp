@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "platform/sdl/PictureReduction.h"
 
 namespace desktop {
 
@@ -116,9 +117,18 @@ GLuint GlTextures::upload(engine::Texture& texture) {
                          "picture too big for the graphics driver: " + texture.name());
         return 0;
     }
-    const std::vector<uint8_t>& pixels = texture.pixels();  // warns once when it cannot decode
-    if (pixels.size() != size_t(width) * size_t(height) * 4) return 0;
+    const std::vector<uint8_t>& decoded = texture.pixels();  // warns once when it cannot decode
+    if (decoded.size() != size_t(width) * size_t(height) * 4) return 0;
+    // Texture coordinates are fractions of the picture, so a reduced copy draws in its place.
+    Reduction step = reductionFor(pictureDensity_, width, height);
+    std::vector<uint8_t> reduced;
+    if (step != Reduction::None) reduced = reducePicture(decoded, width, height, step);
+    const std::vector<uint8_t>& pixels = step != Reduction::None ? reduced : decoded;
     GLuint handle = makeGlTexture(width, height, pixels.data());
+    bool opaque = true;
+    for (size_t i = 3; i < pixels.size() && opaque; i += 4)
+        opaque = pixels[i] == 255;
+    texture.setOpaque(opaque);
     texture.releasePixels();
     std::lock_guard lock(mutex_);
     texture.setRendererHandle(handle);

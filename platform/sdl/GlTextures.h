@@ -44,6 +44,11 @@ class GlTextures : private engine::TextureObserver {
     const RenderTarget* renderTarget(engine::Texture* texture, bool& made);
     void collectGarbage();
     int maxTextureSize() const { return maxTextureSize_; }
+    // Window pixels per picture pixel at the present window size: pictures uploaded from now
+    // on are stored reduced where the window shows them smaller (see PictureReduction).
+    void setPictureDensity(float windowPixelsPerPicturePixel) {
+        pictureDensity_ = windowPixelsPerPicturePixel;
+    }
     // Graphics memory held by pictures and render targets (colour and stencil), bytes: now,
     // and the most at any time since the last resetPeak.
     size_t bytes() const;
@@ -65,6 +70,7 @@ class GlTextures : private engine::TextureObserver {
 
     GLuint white_ = 0;
     int maxTextureSize_ = 2048;
+    float pictureDensity_ = 1;
     mutable std::mutex mutex_;  // guards what textureDestroyed touches
     std::unordered_map<engine::Texture*, size_t> owned_;  // with their sizes in bytes
     size_t bytes_ = 0, peakBytes_ = 0;
