@@ -80,7 +80,9 @@ float randomIn(float low, float high) {
     return low + (high - low) * float(randomBelow(10001)) / 10000.0f;
 }
 
-void idle(SceneRig& rig, double seconds) { rig.seconds(seconds); }
+void idle(SceneRig& rig, double seconds) {
+    rig.seconds(seconds);
+}
 
 // Taps at random places of the play area, one every `interval` seconds.
 void taps(SceneRig& rig, double seconds, double interval) {
@@ -126,14 +128,11 @@ std::vector<Plan> plans() {
         {"Level (map, world 1)", SceneId::Level, freePlay,
          [&](SceneRig& r, bool k) { idle(r, q(k, 10)); }},
         {"Review", SceneId::Review, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 6)); }},
-        {"MoreGames", SceneId::MoreGames, freePlay,
-         [&](SceneRig& r, bool k) { idle(r, q(k, 6)); }},
-        {"MenuTrace", SceneId::MenuTrace, freePlay,
-         [&](SceneRig& r, bool k) { idle(r, q(k, 8)); }},
+        {"MoreGames", SceneId::MoreGames, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 6)); }},
+        {"MenuTrace", SceneId::MenuTrace, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 8)); }},
         {"Tracing (free play), 5 min scribbling", SceneId::Tracing, freePlay,
          [&](SceneRig& r, bool k) { scribble(r, q(k, 300)); }, true},
-        {"MenuFlash", SceneId::MenuFlash, freePlay,
-         [&](SceneRig& r, bool k) { idle(r, q(k, 8)); }},
+        {"MenuFlash", SceneId::MenuFlash, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 8)); }},
         {"Flashcards, swipes", SceneId::Flashcards, freePlay,
          [&](SceneRig& r, bool k) { swipes(r, q(k, 40)); }},
         {"Spelling (free play), drags", SceneId::Spelling, freePlay,
@@ -200,8 +199,8 @@ json runWall(SceneRig& rig, const Plan& plan) {
     std::string sceneName = rig.runningSceneName();
     int scene = rig.sceneIndex(sceneName);
     plan.play(rig, false);
-    std::vector<bench::FrameSample> own, all(rig.samples().begin() + ptrdiff_t(firstSample),
-                                            rig.samples().end());
+    std::vector<bench::FrameSample> own,
+        all(rig.samples().begin() + ptrdiff_t(firstSample), rig.samples().end());
     for (const auto& f : all)
         if (f.scene == scene) own.push_back(f);
     json result = {{"label", plan.label},
@@ -258,8 +257,11 @@ json runCallgrind(SceneRig& rig, const Plan& plan, int index) {
     CALLGRIND_ZERO_STATS;
     rig.drawFrozen(draws);
     CALLGRIND_DUMP_STATS_AT((tag + " draw").c_str());
-    return {{"label", plan.label}, {"scene", sceneName}, {"tag", tag},
-            {"update_frames", frames}, {"draw_frames", draws}};
+    return {{"label", plan.label},
+            {"scene", sceneName},
+            {"tag", tag},
+            {"update_frames", frames},
+            {"draw_frames", draws}};
 }
 
 // The session's frames by scene, with each scene's creation: the set-up inside the frame
@@ -271,7 +273,8 @@ json runSession(SceneRig& rig, double freePlaySeconds) {
     length.freePlaySeconds = freePlaySeconds;
     auto began = std::chrono::steady_clock::now();
     std::string problems = bench::playBotSession(rig, length, [&](const std::string& part) {
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         std::fprintf(stderr, "session: %s (at %.0f s of play, %.0f s of wall time)\n", part.c_str(),
                      rig.director().time(), wall);
     });

@@ -53,9 +53,10 @@ std::string playBotSession(SceneRig& rig, const SessionLength& length,
         const char* scene;
         const char* choice;
     };
-    for (Activity activity : {Activity{"Jumping", ""}, Activity{"MenuTrace", "res/bt_tracing_practice"},
-                              Activity{"Spelling", ""}, Activity{"Puzzles", ""},
-                              Activity{"MenuFlash", "res/bt_set1"}}) {
+    for (Activity activity :
+         {Activity{"Jumping", ""}, Activity{"MenuTrace", "res/bt_tracing_practice"},
+          Activity{"Spelling", ""}, Activity{"Puzzles", ""},
+          Activity{"MenuFlash", "res/bt_set1"}}) {
         progress(std::string("free play: ") + activity.scene);
         if (!bot.openActivity(activity.scene)) {
             note(std::string("the hub did not open ") + activity.scene);

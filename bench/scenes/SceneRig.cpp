@@ -88,9 +88,9 @@ SceneRig::SceneRig(const std::string& assetDir, bool draw, bool deterministicLoa
     engine::Resources::shared().setRoot(assetDir);
     engine::TextureCache::shared().setDecodeOnLoad(true);
     engine::Random::shared().seed(7);
-    dataDir_ = (std::filesystem::temp_directory_path() /
-                ("lp-scene-bench-" + std::to_string(::getpid())))
-                   .string();
+    dataDir_ =
+        (std::filesystem::temp_directory_path() / ("lp-scene-bench-" + std::to_string(::getpid())))
+            .string();
     std::filesystem::create_directories(dataDir_);
 
     engine::Director::Services services;

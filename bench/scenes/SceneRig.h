@@ -16,12 +16,12 @@
 namespace bench {
 
 struct FrameSample {
-    int scene = 0;  // index into SceneRig::sceneNames()
-    double time = 0;  // virtual seconds at the end of the frame
+    int scene = 0;                // index into SceneRig::sceneNames()
+    double time = 0;              // virtual seconds at the end of the frame
     double update = 0, draw = 0;  // wall seconds
     int drawCalls = 0, triangles = 0;
-    bool creation = false;  // a frame that made or entered a scene
-    bool entered = false;   // the first frame of a new scene (its entry and first drawing)
+    bool creation = false;   // a frame that made or entered a scene
+    bool entered = false;    // the first frame of a new scene (its entry and first drawing)
     bool requested = false;  // the frame whose callbacks set up the next scene
 };
 

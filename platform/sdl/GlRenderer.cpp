@@ -353,7 +353,8 @@ void GlRenderer::drawTriangles(const engine::Vertex* vertices, size_t vertexCoun
     if (surface_.discard || vertexCount < 3 || !vertices) return;
     vertexCount -= vertexCount % 3;
     if (transparentDrawsNothing(blend) &&
-        std::all_of(vertices, vertices + vertexCount, [](const engine::Vertex& v) { return v.a == 0; }))
+        std::all_of(vertices, vertices + vertexCount,
+                    [](const engine::Vertex& v) { return v.a == 0; }))
         return;  // a shape faded out entirely (a shade waiting to darken)
     blend = copyWhenOpaque(blend, true, vertices, vertexCount);
     for (size_t first = 0; first < vertexCount; first += kMaxBatchVertices) {

@@ -71,7 +71,7 @@ class GlTextures : private engine::TextureObserver {
     GLuint white_ = 0;
     int maxTextureSize_ = 2048;
     float pictureDensity_ = 1;
-    mutable std::mutex mutex_;  // guards what textureDestroyed touches
+    mutable std::mutex mutex_;                            // guards what textureDestroyed touches
     std::unordered_map<engine::Texture*, size_t> owned_;  // with their sizes in bytes
     size_t bytes_ = 0, peakBytes_ = 0;
     std::unordered_map<engine::Texture*, RenderTarget> targets_;

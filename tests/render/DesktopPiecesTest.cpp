@@ -1,5 +1,6 @@
 // The desktop runner's pieces that need no GL: the single touch, the letterbox mapping, the
-// reduced pictures of small windows, the command line, which addresses may be opened, and effect ids.
+// reduced pictures of small windows, the command line, which addresses may be opened, and effect
+// ids.
 
 #include <gtest/gtest.h>
 
@@ -255,9 +256,9 @@ TEST(PictureReduction, StepsKeepAPixelPerWindowPixelAndSpareSmallPictures) {
         float density;
         int width, height;
         Reduction step;
-    } cases[] = {{1.0f, 512, 512, Reduction::None},      {0.7f, 512, 512, Reduction::None},
+    } cases[] = {{1.0f, 512, 512, Reduction::None},        {0.7f, 512, 512, Reduction::None},
                  {0.666f, 512, 512, Reduction::TwoThirds}, {0.625f, 896, 896, Reduction::TwoThirds},
-                 {0.5f, 512, 300, Reduction::Half},      {0.2f, 2048, 1366, Reduction::Half},
+                 {0.5f, 512, 300, Reduction::Half},        {0.2f, 2048, 1366, Reduction::Half},
                  {0.3f, 100, 512, Reduction::None}};
     for (const Case& c : cases)
         EXPECT_EQ(desktop::reductionFor(c.density, c.width, c.height), c.step)
@@ -287,7 +288,8 @@ TEST(PictureReduction, StoredPixelsAreAreaMeansOfThePictureEdgesIncluded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         int width = c.width, height = c.height;
-        std::vector<uint8_t> stored = desktop::reducePicture(row(width, height), width, height, c.step);
+        std::vector<uint8_t> stored =
+            desktop::reducePicture(row(width, height), width, height, c.step);
         ASSERT_EQ(width, c.storedWidth);
         ASSERT_EQ(height, c.storedHeight);
         ASSERT_EQ(stored.size(), size_t(width * height * 4));
