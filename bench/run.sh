@@ -7,6 +7,7 @@ set -euo pipefail
 
 tree="${1:?usage: bench/run.sh BUILD_TREE [benchmark options...]}"
 shift
+[ -d "$tree" ] && tree="$(cd "$tree" && pwd)"  # callgrind runs in a directory of its own
 here="$(cd "$(dirname "$0")" && pwd)"
 dir="$tree/bench"
 assets="${LP_ASSET_DIR:-$here/../build/assets}"
