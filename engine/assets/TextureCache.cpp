@@ -1,5 +1,7 @@
 #include "engine/assets/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <iterator>
@@ -127,7 +129,7 @@ RefPtr<Texture> TextureCache::get(const std::string& name) {
     if (decodeInBackground_)
         loadAsync(name);
     else if (decodeOnLoad_)
-        texture->pixels();
+        pendingDecodes_.push_back(texture);
     return texture;
 }
 
@@ -208,6 +210,43 @@ void TextureCache::setDecodeOnLoad(bool decode) {
     decodeOnLoad_ = decode;
 }
 
+void TextureCache::decodePending() {
+    if (pendingDecodes_.empty()) return;
+    struct Decode {
+        RefPtr<Texture> texture;
+        std::string path, error;
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        bool ok = false;
+    };
+    std::vector<Decode> decodes;
+    for (auto& texture : pendingDecodes_) {
+        if (texture->hasPixels() || texture->rendererHandle() != 0) continue;
+        if (auto path = Resources::shared().resolve(texture->name()))
+            decodes.push_back({texture, path->string(), {}, {}, 0, 0, false});
+    }
+    pendingDecodes_.clear();
+    // A scene's pictures are a few dozen at most: one thread each, up to the cores there are.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < decodes.size(); i = next++) {
+            Decode& d = decodes[i];
+            d.ok = decodePngQuietly(d.path, d.rgba, d.width, d.height, d.error);
+        }
+    };
+    size_t helpers =
+        std::min<size_t>(decodes.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (auto& thread : threads)
+        thread.join();
+    for (auto& d : decodes)
+        if (d.ok && d.width == d.texture->pixelWidth() && d.height == d.texture->pixelHeight())
+            d.texture->adoptPixels(std::move(d.rgba));
+}
+
 void TextureCache::setDecodeInBackground(bool background) {
     decodeInBackground_ = background;
 }
@@ -218,6 +257,7 @@ bool TextureCache::contains(const std::string& name) const {
 
 void TextureCache::clear() {
     textures_.clear();
+    pendingDecodes_.clear();
 }
 
 void TextureCache::removeUnused() {

@@ -113,6 +113,7 @@ void Director::step(float dt) {
     scheduler_.runTimers(dt);
     services_.audio->update(dt);
     TextureCache::shared().pollAsync(deterministicLoading_);
+    TextureCache::shared().decodePending();  // what this frame's set-ups asked for
     cost.sceneRequested = static_cast<bool>(next_);
     const auto drawStart = Clock::now();
     if (services_.renderer->drawsAnything()) drawScene();
