@@ -66,11 +66,40 @@ TEST_F(TextureCacheTest, PixelsArePremultipliedRgba) {
     EXPECT_EQ(texture->pixels(), expected) << "decoded again when asked again";
 }
 
-TEST_F(TextureCacheTest, DecodeOnLoadDecodesInGet) {
+TEST_F(TextureCacheTest, DecodeOnLoadDecodesWhatWasGotSideBySide) {
+    TextureCache plain;
+    auto expected = plain.get("res/sample.png")->pixels();
+    auto expectedWide = plain.get("wide.png")->pixels();
+
     cache.setDecodeOnLoad(true);
-    auto texture = cache.get("res/sample.png");
-    ASSERT_TRUE(texture);
-    EXPECT_TRUE(texture->hasPixels());
+    auto sample = cache.get("res/sample.png");
+    auto wide = cache.get("wide.png");
+    auto broken = cache.get("res/broken.png");
+    ASSERT_TRUE(sample && wide && broken);
+    EXPECT_FALSE(sample->hasPixels()) << "decoded together, at the next decodePending";
+    cache.decodePending();
+    EXPECT_TRUE(sample->hasPixels());
+    EXPECT_TRUE(wide->hasPixels());
+    EXPECT_EQ(sample->pixels(), expected);
+    EXPECT_EQ(wide->pixels(), expectedWide);
+    EXPECT_EQ(cache.pixelMemory(), 3u * 2 * 4 + 2048u * 4);
+
+    // The undecodable picture is left to its first drawing, which warns once.
+    EXPECT_FALSE(broken->hasPixels());
+    EXPECT_TRUE(events.warnings().empty());
+    EXPECT_TRUE(broken->pixels().empty());
+    EXPECT_EQ(events.warnings().size(), 1u);
+
+    // Once decoded, the cache holds nothing for decoding any more: what nobody holds goes.
+    wide = nullptr;
+    cache.removeUnused();
+    EXPECT_FALSE(cache.contains("wide.png"));
+    // A picture the renderer has already taken (drawn before the decoding) is left alone.
+    wide = cache.get("wide.png");
+    wide->setRendererHandle(7);
+    cache.decodePending();
+    EXPECT_FALSE(wide->hasPixels());
+    wide->setRendererHandle(0);
 }
 
 TEST_F(TextureCacheTest, DecodeInBackgroundHandsPixelsOverAtThePoll) {
