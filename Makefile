@@ -22,12 +22,7 @@ assets: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target assets
 
 play: build
-	@if [ -x $(BUILD)/letterpaws ]; then \
-	  $(BUILD)/letterpaws $(ARGS); \
-	else \
-	  echo "letterpaws: the game executable is not built yet (the shell and desktop runner have not landed)."; \
-	  echo "Everything that exists was built in $(BUILD)/; the assets are in $(BUILD)/assets/."; \
-	fi
+	@$(BUILD)/letterpaws $(ARGS)
 
 # Tests run in a sanitizer build; the assets are generated once, by the plain build.
 test: assets

@@ -1,7 +1,7 @@
 // The tracing scene's frame cost while a child scribbles (after 10 s and after 300 s: the
 // ratio must stay near 1), and the expert scene with a letter wall of 1,000 and 200,000
-// recorded dots: creating the scene, showing the wall (every dot drawn into its miniature
-// once), and a frame with the wall up.
+// recorded dots: creating the scene, showing the wall (the first wall of a run draws every dot
+// into its miniature, a later one only the new dots), and a frame with the wall up.
 //
 // Frames are drawn by a renderer that copies every vertex it is handed into a batch buffer, as
 // a batching GPU renderer does before its upload, so a scene that hands over more vertices
@@ -162,12 +162,17 @@ void expertSceneCreation(benchmark::State& state) {
     Tracing::clearBoardPoints();
 }
 
+// The first wall of a run draws every recorded dot into the miniatures' pictures; a later wall
+// (the next letter) keeps those pictures and paints only what was recorded since.
 void expertWallShowing(benchmark::State& state) {
-    fillRecord(size_t(state.range(0)));
+    const size_t dots = size_t(state.range(0));
+    const bool first = state.range(1) != 0;
+    fillRecord(dots);
     auto director = makeDirector();
     setMode(*director, true, 5);
     for (auto _ : state) {
         state.PauseTiming();
+        if (first) fillRecord(dots);
         auto* scene = Tracing::createScene();
         director->replaceScene(scene);
         director->step(kFrame);
@@ -175,6 +180,7 @@ void expertWallShowing(benchmark::State& state) {
         scene->move(0);
         director->step(kFrame);
     }
+    state.SetLabel(first ? "first wall" : "next wall");
     Tracing::clearBoardPoints();
 }
 
@@ -199,6 +205,11 @@ void expertWallFrame(benchmark::State& state) {
 BENCHMARK(scribbleFrame)->Arg(10)->Arg(300)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(unbakedStencil)->Arg(10)->Arg(300)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(expertSceneCreation)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(expertWallShowing)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(expertWallShowing)
+    ->Args({1000, 1})
+    ->Args({200000, 1})
+    ->Args({1000, 0})
+    ->Args({200000, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(expertWallFrame)->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

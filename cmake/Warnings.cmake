@@ -5,3 +5,12 @@ function(lp_warnings target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
+
+# The automation side (dumps, their JSON, the bots, the end-to-end harness) is compiled with
+# optimisation even in the sanitizer build: a whole-journey test spends most of its time writing
+# and reading dumps, and the sanitizers check optimised code just as well.
+function(lp_optimize_automation target)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -O2)
+  endif()
+endfunction()

@@ -11,7 +11,7 @@
 namespace engine {
 
 class DrawNode : public Node {
-public:
+  public:
     struct Shape {
         enum class Kind : uint8_t { Circle, Rect };
         Kind kind;
@@ -27,10 +27,9 @@ public:
     static DrawNode* create(float lineWidth = 2);
 
     void drawDot(Vec2 position, float radius, Color4F color);
-    void drawSolidCircle(Vec2 center, float radius, float angle, unsigned segments,
-                         float scaleX, float scaleY, Color4F color);
-    void drawSolidCircle(Vec2 center, float radius, float angle, unsigned segments,
-                         Color4F color);
+    void drawSolidCircle(Vec2 center, float radius, float angle, unsigned segments, float scaleX,
+                         float scaleY, Color4F color);
+    void drawSolidCircle(Vec2 center, float radius, float angle, unsigned segments, Color4F color);
     void drawSolidRect(Vec2 origin, Vec2 destination, Color4F color);
     void clear();
     void setLineWidth(float width) { lineWidth_ = width; }
@@ -44,8 +43,9 @@ public:
     const std::vector<Vertex>& triangles();
 
     void draw(Renderer& renderer, const Affine& transform) override;
+    void collectFacts(NodeFacts& facts) const override { facts.shapes = shapes_.size(); }
 
-private:
+  private:
     void tessellate(const Shape& shape);
     std::vector<Shape> shapes_;
     std::vector<Vertex> triangles_;

@@ -26,10 +26,11 @@ struct NodeFacts {
     std::optional<std::string> text;
     std::optional<bool> enabled;
     std::vector<std::pair<int, std::string>> animation;  // track, animation name
+    std::optional<size_t> shapes;  // drawing nodes: the shapes (dots, rectangles) drawn so far
 };
 
 class Node : public Ref {
-public:
+  public:
     static Node* create();
     Node();
     ~Node() override;
@@ -132,11 +133,11 @@ public:
     // Nodes alive right now (a scene's replacement must bring this back down).
     static int liveCount();
 
-protected:
+  protected:
     // Called after the scene graph attached or detached this node (for widgets).
     virtual void onChildrenChanged() {}
 
-private:
+  private:
     friend class ActionManager;
     friend class Scheduler;
     void detachChild(Node* child, bool cleanup);

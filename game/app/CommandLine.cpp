@@ -109,6 +109,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv,
     if (options.demo && !dataDirGiven) options.dataDir.clear();
     if (options.demo && !options.scriptFile.empty())
         result.error = "--demo plays by itself; it takes no --script";
+    else if (options.demo && options.screenshotTime)
+        result.error = "--demo plays on to its end; it takes no --screenshot";
     else if (options.headless && desktopOnly)
         result.error = desktopOption + " is for the desktop window, not for --headless";
     else if (!options.headless && headlessOnly)

@@ -64,6 +64,7 @@ int runDesktop(const CommandLine& options) {
     run.scriptFile = options.scriptFile;
     run.screenshotTime = options.screenshotTime;
     run.screenshotFile = options.screenshotFile;
+    if (options.demo) run.autoplay = playDemo;
     return desktop::runDesktop(run, launch);
 #else
     (void)options;

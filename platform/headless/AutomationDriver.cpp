@@ -24,7 +24,8 @@ struct CommandError {
 std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
+    for (std::string word; in >> word;)
+        words.push_back(word);
     return words;
 }
 
@@ -59,7 +60,10 @@ int framesFor(double seconds, float frameTime) {
 AutomationDriver::AutomationDriver(engine::Director& director, float frameTime)
     : director_(director), frameTime_(frameTime) {}
 
-void AutomationDriver::frame() { director_.step(frameTime_); }
+void AutomationDriver::frame() {
+    director_.step(frameTime_);
+    if (frameHook_) frameHook_();
+}
 
 std::string AutomationDriver::answerTime() const {
     return json{{"ok", true}, {"t", tidy(director_.time())}}.dump();
@@ -73,14 +77,16 @@ std::optional<std::string> AutomationDriver::execute(const std::string& line) {
         if (command == "wait") {
             expectArguments(words, 1, "wait S");
             int count = framesFor(number(words[1], "S"), frameTime_);
-            for (int i = 0; i < count; ++i) frame();
+            for (int i = 0; i < count; ++i)
+                frame();
             return answerTime();
         }
         if (command == "frames") {
             expectArguments(words, 1, "frames N");
             int count = wholeNumber(words[1], "N");
             if (count < 0 || count > 5184000) throw CommandError{"N must be 0..5184000"};
-            for (int i = 0; i < count; ++i) frame();
+            for (int i = 0; i < count; ++i)
+                frame();
             return answerTime();
         }
         if (command == "down" || command == "move" || command == "up") {
@@ -128,9 +134,12 @@ std::optional<std::string> AutomationDriver::execute(const std::string& line) {
             const std::string& value = words[3];
             engine::Settings& settings = director_.settings();
             if (type == "bool") {
-                if (value == "true" || value == "1") settings.setBool(key, true);
-                else if (value == "false" || value == "0") settings.setBool(key, false);
-                else throw CommandError{"a bool is true or false: " + value};
+                if (value == "true" || value == "1")
+                    settings.setBool(key, true);
+                else if (value == "false" || value == "0")
+                    settings.setBool(key, false);
+                else
+                    throw CommandError{"a bool is true or false: " + value};
             } else if (type == "int") {
                 settings.setInt(key, wholeNumber(value, "VALUE"));
             } else if (type == "float") {
@@ -172,8 +181,10 @@ std::optional<std::string> AutomationDriver::execute(const std::string& line) {
         }
         if (command == "background" || command == "foreground") {
             expectArguments(words, 0, "background|foreground");
-            if (command == "background") director_.pause();
-            else director_.resume();
+            if (command == "background")
+                director_.pause();
+            else
+                director_.resume();
             return answerTime();
         }
         if (command == "quit") {

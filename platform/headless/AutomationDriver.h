@@ -7,6 +7,7 @@
 // Blank lines, lines starting with '#' and quit get no answer. A line that cannot be parsed gets
 // {"ok":false,"error":"..."} and the driver goes on.
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -16,7 +17,7 @@
 namespace headless {
 
 class AutomationDriver {
-public:
+  public:
     explicit AutomationDriver(engine::Director& director, float frameTime = 1.0f / 60.0f);
 
     // The answer to one line, or nothing for blank and comment lines.
@@ -26,12 +27,15 @@ public:
     void run(std::istream& in, std::ostream& out);
     // Steps one frame of the virtual clock (commands use this).
     void frame();
+    // Called after every frame the commands run: the desktop shows it there (the demo).
+    void onFrame(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
-private:
+  private:
     std::string answerTime() const;
     engine::Director& director_;
     float frameTime_;
     bool quit_ = false;
+    std::function<void()> frameHook_;
 };
 
 }  // namespace headless

@@ -10,7 +10,9 @@ using nlohmann::json;
 namespace {
 
 json rectJson(const engine::Rect& r) {
-    return {{"x", tidy(r.origin.x)}, {"y", tidy(r.origin.y)}, {"w", tidy(r.size.width)},
+    return {{"x", tidy(r.origin.x)},
+            {"y", tidy(r.origin.y)},
+            {"w", tidy(r.size.width)},
             {"h", tidy(r.size.height)}};
 }
 
@@ -45,13 +47,16 @@ void dumpNode(engine::Node* node, const engine::Affine& parentWorld, bool parent
     if (facts.texture) entry["texture"] = *facts.texture;
     if (facts.text) entry["text"] = *facts.text;
     if (facts.enabled) entry["enabled"] = *facts.enabled;
+    if (facts.shapes) entry["shapes"] = *facts.shapes;
     if (!facts.animation.empty()) {
         json tracks = json::object();
-        for (const auto& [track, name] : facts.animation) tracks[std::to_string(track)] = name;
+        for (const auto& [track, name] : facts.animation)
+            tracks[std::to_string(track)] = name;
         entry["animation"] = tracks;
     }
     nodes.push_back(std::move(entry));
-    for (engine::Node* child : node->sortedChildren()) dumpNode(child, world, shown, nodes);
+    for (engine::Node* child : node->sortedChildren())
+        dumpNode(child, world, shown, nodes);
 }
 
 }  // namespace

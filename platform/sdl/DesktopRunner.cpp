@@ -98,6 +98,52 @@ int runOnVirtualClock(const Options& options, engine::Director& director, GlRend
     return driver.quitRequested() ? 0 : -1;
 }
 
+// The window was closed in the middle of a demo.
+struct DemoClosed {};
+
+bool isPointer(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The demo: the bots play on the virtual clock, and every frame they run is shown and held to
+// the game's frame interval, so it goes at the pace a child sees. The mouse is left out (a click
+// would get in the bots' way); the window's other events work as usual, and closing it ends
+// the demo.
+int runDemo(const Options& options, engine::Director& director, GlWindow& window,
+            WindowEvents& events) {
+    headless::AutomationDriver driver(director);
+    director.setDeterministicLoading(true);
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    driver.onFrame([&] {
+        window.swap();
+        double spent = double(SDL_GetPerformanceCounter() - last) / double(frequency);
+        double interval = director.animationInterval();
+        if (spent < interval - 0.001) SDL_Delay(Uint32((interval - spent) * 1000));
+        last = SDL_GetPerformanceCounter();
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (!isPointer(event) && !events.handle(event)) throw DemoClosed{};
+        while (director.isPaused())
+            if (!events.pump(true)) throw DemoClosed{};
+    });
+    try {
+        return options.autoplay(driver);
+    } catch (const DemoClosed&) {
+        return 0;
+    }
+}
+
 }  // namespace
 
 int runDesktop(const Options& options, const std::function<void(engine::Director&)>& launch) {
@@ -152,7 +198,9 @@ int runDesktop(const Options& options, const std::function<void(engine::Director
     windowEvents.followWindowSize();
 
     int status = -1;
-    if (options.screenshotTime || !options.scriptFile.empty())
+    if (options.autoplay)
+        status = runDemo(options, director, *window, windowEvents);
+    else if (options.screenshotTime || !options.scriptFile.empty())
         status = runOnVirtualClock(options, director, gl);
     if (status < 0) {
         director.setDeterministicLoading(false);

@@ -10,6 +10,10 @@
 #include "engine/core/Math.h"
 #include "engine/director/Director.h"
 
+namespace headless {
+class AutomationDriver;
+}
+
 namespace desktop {
 
 struct Options {
@@ -23,6 +27,9 @@ struct Options {
     // --screenshot T FILE.png: run on the virtual clock to time T, save that frame, quit.
     std::optional<double> screenshotTime;
     std::filesystem::path screenshotFile;
+    // --demo: plays the game through the automation driver instead of the mouse, each frame
+    // shown in real time; returns the exit code. Closing the window ends it.
+    std::function<int(headless::AutomationDriver&)> autoplay;
 };
 
 // Opens the window, calls `launch` (the game's start-up) and runs the frame loop until the

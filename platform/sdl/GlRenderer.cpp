@@ -24,11 +24,11 @@ float transformScale(const engine::Affine& t) {
 
 }  // namespace
 
-GlRenderer::GlRenderer()
+GlRenderer::GlRenderer(int glyphAtlasSide)
     : program_(std::make_unique<GlProgram>(false)),
       alphaTestProgram_(std::make_unique<GlProgram>(true)),
       textures_(std::make_unique<GlTextures>()),
-      glyphs_(std::make_unique<GlyphAtlas>()) {
+      glyphs_(std::make_unique<GlyphAtlas>(glyphAtlasSide)) {
     gl.GetIntegerv(GL_STENCIL_BITS, &stencilBits_);
     gl.GenBuffers(1, &vertexBuffer_);
     gl.GenBuffers(1, &indexBuffer_);

@@ -19,8 +19,9 @@ namespace desktop {
 
 class GlRenderer : public engine::Renderer {
   public:
-    // Needs a current GL context with its entry points loaded.
-    GlRenderer();
+    // Needs a current GL context with its entry points loaded. The text atlas is a square of
+    // `glyphAtlasSide` pixels.
+    explicit GlRenderer(int glyphAtlasSide = 1024);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -64,6 +65,8 @@ class GlRenderer : public engine::Renderer {
         if (capture_) capture_->clear();
     }
     int stencilBits() const { return stencilBits_; }
+    // How often the text atlas filled up and started over.
+    int glyphAtlasResets() const { return glyphs_->resets(); }
 
     void beginFrame(const engine::Rect& sceneArea) override;
     void endFrame() override;

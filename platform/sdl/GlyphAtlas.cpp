@@ -38,23 +38,30 @@ float GlyphAtlas::quantiseDensity(float pixelsPerPoint, float fontSize) {
 }
 
 void GlyphAtlas::reset() {
+    // Old glyphs must not show through the padding of the new ones (linear filtering reads it).
+    std::vector<uint8_t> clear(size_t(side_) * size_t(side_) * 4, 0);
+    gl.BindTexture(GL_TEXTURE_2D, texture_);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side_, side_, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++resets_;
 }
 
+// Every glyph keeps a transparent border on all four sides, the texture's edges included,
+// so that linear filtering at its edges reads nothing of its neighbours.
 bool GlyphAtlas::place(int width, int height, int& x, int& y) {
-    if (width + kPadding > side_ || height + kPadding > side_) return false;
-    if (shelfX_ + width + kPadding > side_) {
+    if (width + 2 * kPadding > side_ || height + 2 * kPadding > side_) return false;
+    if (shelfX_ + kPadding + width + kPadding > side_) {
         shelfY_ += shelfHeight_;
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + height + kPadding > side_) return false;
-    x = shelfX_;
-    y = shelfY_;
-    shelfX_ += width + kPadding;
-    shelfHeight_ = std::max(shelfHeight_, height + kPadding);
+    if (shelfY_ + kPadding + height + kPadding > side_) return false;
+    x = shelfX_ + kPadding;
+    y = shelfY_ + kPadding;
+    shelfX_ += kPadding + width;
+    shelfHeight_ = std::max(shelfHeight_, kPadding + height);
     return true;
 }
 

@@ -24,8 +24,14 @@ struct Station {
     SceneView view{json::object()};
 };
 
-class Journey : public e2e::Playthrough {
+class Journey : public e2e::Playthrough, public ::testing::WithParamInterface<bool> {
   protected:
+    bool capitals() const { return GetParam(); }
+    // A picture name in the running case: "res/grobo_3.png" or "res/l_grobo_3.png".
+    std::string inCase(const std::string& name) const {
+        return capitals() ? "res/" + name : "res/l_" + name;
+    }
+
     void SetUp() override {
         Playthrough::SetUp();
         onScene = [this](const SceneView& view) {
@@ -49,9 +55,10 @@ class Journey : public e2e::Playthrough {
         };
     }
 
-    // C is the current letter of world 2's capitals map, and the map is open.
+    // C is the current letter of world 2's map in the running case, and the map is open.
     void openC() {
-        openLettersUpTo(2, 2);
+        bot().send(std::string("set bool is_caps ") + (capitals() ? "true" : "false"));
+        openLettersUpTo(2, 2, capitals());
         ASSERT_TRUE(bot().openMap(2));
         ASSERT_EQ(bot().currentLetter(), 2);
         stations.clear();
@@ -61,7 +68,8 @@ class Journey : public e2e::Playthrough {
 };
 
 std::string lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -74,17 +82,19 @@ std::string spelledWord(const SceneView& view) {
                 letters.push_back({SceneView::anchor(*slot).x, label->value("text", "")});
     std::sort(letters.begin(), letters.end());
     std::string word;
-    for (auto& letter : letters) word += letter.second;
+    for (auto& letter : letters)
+        word += letter.second;
     return word;
 }
 
-TEST_F(Journey, CInWorldTwoPlaysEveryStationAndOpensD) {
+TEST_P(Journey, CInWorldTwoPlaysEveryStationAndOpensD) {
     openC();
     double start = bot().time();
     ASSERT_TRUE(bot().playJourney(2));
 
     std::vector<std::string> road;
-    for (const Station& station : stations) road.push_back(station.scene);
+    for (const Station& station : stations)
+        road.push_back(station.scene);
     const std::vector<std::string> expected = {"Jumping", "Spelling", "Tracing", "Puzzles",
                                                "Jumping", "Diploma",  "Level"};
     ASSERT_EQ(road, expected);
@@ -94,13 +104,14 @@ TEST_F(Journey, CInWorldTwoPlaysEveryStationAndOpensD) {
     }
 
     // Each station plays C and "Cactus".
-    EXPECT_EQ(stations[0].view.withTexture("res/grobo_3.png").size(), 8u);
+    EXPECT_EQ(stations[0].view.withTexture(inCase("grobo_3.png")).size(), 8u);
     EXPECT_EQ(lower(spelledWord(stations[1].view)), "cactus");
-    EXPECT_FALSE(stations[2].view.withTexture("res/trace_3.png").empty());
+    EXPECT_FALSE(stations[2].view.withTexture(inCase("trace_3.png")).empty());
     EXPECT_FALSE(stations[3].view.withTexture("res/card_29.png").empty());
-    EXPECT_EQ(stations[4].view.withTexture("res/grobo_3.png").size(), 8u);
+    EXPECT_EQ(stations[4].view.withTexture(inCase("grobo_3.png")).size(), 8u);
     auto diplomaTexts = e2e::labelTexts(stations[5].view);
-    EXPECT_NE(std::find(diplomaTexts.begin(), diplomaTexts.end(), "C"), diplomaTexts.end());
+    const char* letterC = capitals() ? "C" : "c";
+    EXPECT_NE(std::find(diplomaTexts.begin(), diplomaTexts.end(), letterC), diplomaTexts.end());
 
     // Progress after each finished station, as the next one starts.
     const int progress[] = {0, 2, 4, 6, 8, 10};
@@ -122,15 +133,28 @@ TEST_F(Journey, CInWorldTwoPlaysEveryStationAndOpensD) {
         }
     }
 
-    // The map of world 2 shows D as the current letter, in capitals only, with the cat walking.
+    // The diploma goes on from where the second jumping game left the landscape; its cat
+    // stands in the middle of the screen.
+    const Station& diploma = stations[5];
+    ASSERT_TRUE(diploma.hasCat);
+    EXPECT_GT(diploma.character, stations[4].character + 150);
+    EXPECT_NEAR(diploma.background, 80 - diploma.character, 0.5);
+    EXPECT_NEAR(diploma.layerX, diploma.background, 0.5);
+    EXPECT_NEAR(diploma.catX, diploma.character + diploma.view.visible().w / 2 - 142, 0.5);
+
+    // The map of world 2 shows D as the current letter, in the running case only, with the cat
+    // walking onto it.
     const Station& map = stations[6];
     ASSERT_TRUE(map.hasCat);
     auto cat = map.view.ofType("Cat");
     EXPECT_GT(SceneView::actions(*cat.front()), 0);
     EXPECT_EQ(cat.front()->at("animation").value("0", ""), "walk2");
+    EXPECT_EQ(bot().intSetting("current_world"), 2);
     EXPECT_EQ(bot().currentLetter(), 3);
-    EXPECT_EQ(bot().boolSetting("unlocked_letter_2_1_3"), true);
-    EXPECT_FALSE(bot().setting("unlocked_letter_2_0_3").has_value());
+    const std::string opened = capitals() ? "unlocked_letter_2_1_3" : "unlocked_letter_2_0_3";
+    const std::string otherCase = capitals() ? "unlocked_letter_2_0_3" : "unlocked_letter_2_1_3";
+    EXPECT_EQ(bot().boolSetting(opened), true);
+    EXPECT_FALSE(bot().setting(otherCase).has_value());
 
     // C is spoken on the map, in the jumps and by the letter's name; the map says unlock.
     auto sounds = soundsSince(start);
@@ -149,7 +173,7 @@ TEST_F(Journey, CInWorldTwoPlaysEveryStationAndOpensD) {
     EXPECT_GT(flushed, start);
 }
 
-TEST_F(Journey, HomeFromSpellingLeavesCCurrentAndStartsOverAtJumping) {
+TEST_P(Journey, HomeFromSpellingLeavesCCurrentAndStartsOverAtJumping) {
     openC();
     ASSERT_TRUE(bot().startLetter(2));
     ASSERT_TRUE(bot().playUntil("Spelling", 60));
@@ -160,7 +184,7 @@ TEST_F(Journey, HomeFromSpellingLeavesCCurrentAndStartsOverAtJumping) {
 
     ASSERT_TRUE(bot().openMap(2));
     EXPECT_EQ(bot().currentLetter(), 2);
-    EXPECT_FALSE(bot().boolSetting("unlocked_letter_2_1_3"));
+    EXPECT_FALSE(bot().boolSetting(capitals() ? "unlocked_letter_2_1_3" : "unlocked_letter_2_0_3"));
     stations.clear();
     ASSERT_TRUE(bot().startLetter(2));
     ASSERT_FALSE(stations.empty());
@@ -172,5 +196,8 @@ TEST_F(Journey, HomeFromSpellingLeavesCCurrentAndStartsOverAtJumping) {
     EXPECT_EQ(bot().intSetting("current_step"), 1);
     EXPECT_EQ(bot().intSetting("current_progress"), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothCases, Journey, ::testing::Bool(),
+                         [](const auto& row) { return row.param ? "Capitals" : "SmallLetters"; });
 
 }  // namespace

@@ -59,10 +59,10 @@ std::vector<std::string> Playthrough::soundsSince(double since) const {
     return files;
 }
 
-void Playthrough::openLettersUpTo(int world, int position) {
+void Playthrough::openLettersUpTo(int world, int position, bool capitals) {
     for (int k = 1; k <= position; ++k)
-        bot_->send("set bool unlocked_letter_" + std::to_string(world) + "_1_" + std::to_string(k) +
-                   " true");
+        bot_->send("set bool unlocked_letter_" + std::to_string(world) +
+                   (capitals ? "_1_" : "_0_") + std::to_string(k) + " true");
 }
 
 const json* nodeById(const bots::SceneView& view, long id) {
@@ -73,7 +73,8 @@ const json* nodeById(const bots::SceneView& view, long id) {
 
 std::vector<std::string> labelTexts(const bots::SceneView& view) {
     std::vector<std::string> texts;
-    for (const json* label : view.ofType("Label")) texts.push_back(label->value("text", ""));
+    for (const json* label : view.ofType("Label"))
+        texts.push_back(label->value("text", ""));
     return texts;
 }
 

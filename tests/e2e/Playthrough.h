@@ -34,9 +34,9 @@ class Playthrough : public ::testing::Test {
     // Files of the sound effects played since virtual time `since`.
     std::vector<std::string> soundsSince(double since) const;
 
-    // Opens letter `position` of `world` on the capitals map by writing the keys the puzzles
-    // of the letters before it would have written.
-    void openLettersUpTo(int world, int position);
+    // Opens letter `position` of `world` on the capitals (or small-letter) map by writing the
+    // keys the puzzles of the letters before it would have written.
+    void openLettersUpTo(int world, int position, bool capitals = true);
 
     std::filesystem::path dataDir_;
 

@@ -137,6 +137,20 @@ protected:
         for (const engine::Event& event : events) count += event.type == type;
         return count;
     }
+    // Every value written to a bool key, in order, as the event log saw them (a later scene
+    // may have read and reset the key since).
+    std::vector<bool> boolWrites(const std::string& key) const {
+        std::vector<bool> values;
+        for (const engine::Event& event : events) {
+            if (event.type != "setting") continue;
+            const engine::EventValue* name = event.find("key");
+            const engine::EventValue* written = event.find("value");
+            if (name && written && std::get_if<std::string>(name) &&
+                *std::get_if<std::string>(name) == key && std::get_if<bool>(written))
+                values.push_back(*std::get_if<bool>(written));
+        }
+        return values;
+    }
     void clearEvents() {
         events.clear();
         eventTimes.clear();

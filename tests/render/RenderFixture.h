@@ -78,7 +78,7 @@ class RenderTest : public ::testing::Test {
         settings.vsync = false;
         window = std::make_unique<desktop::GlWindow>(settings);
         if (!window->valid()) GTEST_SKIP() << "no GLES context: " << window->error();
-        auto made = std::make_unique<desktop::GlRenderer>();
+        auto made = std::make_unique<desktop::GlRenderer>(glyphAtlasSide);
         if (!made->valid()) GTEST_SKIP() << "the renderer's shaders do not build here";
         int drawableWidth = 0, drawableHeight = 0;
         window->drawableSize(drawableWidth, drawableHeight);
@@ -128,6 +128,7 @@ class RenderTest : public ::testing::Test {
         return layer;
     }
 
+    int glyphAtlasSide = 1024;  // set before open
     std::unique_ptr<desktop::GlWindow> window;
     desktop::GlRenderer* renderer = nullptr;
     std::unique_ptr<engine::Director> director;

@@ -129,6 +129,40 @@ TEST_F(SceneRender, LabelDrawsItsGlyphsInItsColour) {
     EXPECT_THAT(at(box.origin.x - 2, box.origin.y - 2), LooksLike(kBlack));
 }
 
+class SmallTextAtlas : public RenderTest {
+  protected:
+    void SetUp() override {
+        glyphAtlasSide = 64;  // room for a handful of big glyphs
+        open(480, 320);
+    }
+};
+
+TEST_F(SmallTextAtlas, AnAtlasThatFillsUpStartsOverAndTheTextLooksTheSame) {
+    const char* font = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
+    if (!std::filesystem::exists(font)) GTEST_SKIP() << "no Andika font (fonts-sil-andika)";
+    auto drawText = [&] {
+        auto* label = engine::Label::create("ABCDEFGHKM", font, 40);
+        label->setColor({255, 0, 0});
+        label->setPosition({240, 160});
+        scene->addChild(label);
+        draw();
+    };
+    drawText();
+    EXPECT_GT(renderer->glyphAtlasResets(), 0);
+    std::vector<uint8_t> small = pixels;
+    // The same text with an atlas that holds it all.
+    TearDown();
+    glyphAtlasSide = 1024;
+    open(480, 320);
+    drawText();
+    EXPECT_EQ(renderer->glyphAtlasResets(), 0);
+    ASSERT_EQ(small.size(), pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (std::abs(int(small[i]) - int(pixels[i])) > 8) ++differing;
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(SceneRender, MissingOrUndecodablePictureDrawsNothingAndTheFrameGoesOn) {
     auto* missing = engine::Sprite::create("res/no_such_picture.png");
     missing->setPosition({100, 100});

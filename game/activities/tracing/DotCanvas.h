@@ -30,6 +30,7 @@ class DotCanvas : public engine::Node {
     void bake();
 
     void onEnter() override;
+    void collectFacts(engine::NodeFacts& facts) const override { facts.shapes = dotCount_; }
 
     engine::Rect area() const { return area_; }
     // Every dot painted so far, baked or waiting (a resumed picture's dots included).

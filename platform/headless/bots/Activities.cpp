@@ -146,12 +146,20 @@ void Bot::playTracing(const SceneView& view) {
     if (target == circles.size() || circles[target]->value("opacity", 0) < 255)
         return idle(view);
     constexpr int kStrokeStart = 99;
+    auto centre = [&](size_t i) {
+        SceneView::Area b = SceneView::box(*circles[i]);
+        return SceneView::Point{b.centreX(), b.centreY()};
+    };
     std::vector<SceneView::Point> path;
+    // In the middle of a stroke the finger goes on from the circle reached last.
+    bool midStroke = target > 0 && circles[target]->value("tag", 0) != kStrokeStart;
+    if (midStroke) path.push_back(centre(target - 1));
     for (size_t i = target; i < circles.size(); ++i) {
         if (i > target && circles[i]->value("tag", 0) == kStrokeStart) break;
-        SceneView::Area b = SceneView::box(*circles[i]);
-        path.push_back({b.centreX(), b.centreY()});
+        path.push_back(centre(i));
     }
+    // A stroke of one circle is a dot: a little wiggle on it.
+    if (path.size() == 1) path.push_back({path.front().x + 2, path.front().y});
     trace(path);
     ++moves_;
     wait(kGlance);

@@ -302,3 +302,24 @@ TEST_F(PuzzlesTest, BackButtonGoesToTheHubAndWritesNoJourneyKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PuzzlesTest, ReplacedSceneFreesEveryNode) {
+    startScene();
+    frame();
+    int before = engine::Node::liveCount();
+    startPuzzles(12, false);
+    run(0.3);
+    PuzzlePiece* piece = waitingPiece();
+    dropWaitingPieceAt(piece->targetPosition);  // one reveal and one shape more
+    // Replaced in the middle of a drag: the finger lifts on the next scene.
+    touch(TouchPhase::Began, kWaitingPlace);
+    director->replaceScene(engine::Scene::create());
+    frames(2);
+    touch(TouchPhase::Ended, kWaitingPlace);
+    frames(2);
+    EXPECT_EQ(engine::Node::liveCount(), before);
+}
+
+}  // namespace

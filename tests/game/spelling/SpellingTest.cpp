@@ -298,7 +298,11 @@ TEST_F(SpellingTest, WorldModeAddsTwoOnceAndHandsOverToTracing) {
     // The new scene runs from the frame after restart.
     EXPECT_NEAR(director->time() - lastDrop, 15.4 + 1.0 / 60, kTolerance);
     EXPECT_EQ(settings().getInt(keys::kCurrentProgress), 4);
-    EXPECT_TRUE(settings().getBool(keys::kSkipProgress));
+    // Spelling asked for a full bar; tracing's progress bar read the flag and cleared it.
+    std::vector<bool> skips = boolWrites(keys::kSkipProgress);
+    ASSERT_GE(skips.size(), 2u);
+    EXPECT_TRUE(skips[skips.size() - 2]);
+    EXPECT_FALSE(skips.back());
     EXPECT_NEAR(settings().getFloat(keys::kCharacterPosition), 320, 0.01);
     EXPECT_NEAR(settings().getFloat(keys::kBackgroundPosition), 80 - 320, 0.01);
     EXPECT_EQ(settings().getInt(keys::kLastOne), before) << "world mode draws no word";
@@ -416,6 +420,28 @@ TEST_F(SpellingTest, JourneyWordOutsideTheTableWarnsAndSpellsTheFirstWord) {
     EXPECT_EQ(spelling->wordNumber(), 1);
     EXPECT_EQ(spelling->slots().size(), 5u);
     EXPECT_GE(countOf("warning"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpellingTest, ReplacedSceneFreesEveryNode) {
+    startScene();
+    frame();
+    int before = engine::Node::liveCount();
+    startSpelling(61);
+    EXPECT_FALSE(settings().getBool(keys::kHideGround));
+    waitForTile();
+    dragTileTo(frontSlot()->position());
+    waitForTile();
+    // Replaced in the middle of a drag: the finger lifts on the next scene.
+    touch(TouchPhase::Began, kTileHome);
+    director->replaceScene(engine::Scene::create());
+    frames(2);
+    touch(TouchPhase::Ended, kTileHome);
+    frames(2);
+    EXPECT_EQ(engine::Node::liveCount(), before);
 }
 
 }  // namespace

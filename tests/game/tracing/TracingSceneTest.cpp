@@ -355,9 +355,14 @@ TEST_P(TracingHandOverTest, MoveAndRestartRunOnTheModesTimes) {
     until(c.restartAt + 0.05);
     switch (c.mode) {
         case Mode::World: {
-            ASSERT_NE(placeholder(), nullptr);
-            EXPECT_EQ(placeholder()->standsFor(), SceneId::Puzzles);
-            EXPECT_TRUE(settings().getBool(keys::kSkipProgress));
+            ASSERT_EQ(runningSceneName(), "Puzzles");
+            {
+                // Tracing asked for a full bar; the puzzles' progress bar read and cleared it.
+                std::vector<bool> skips = boolWrites(keys::kSkipProgress);
+                ASSERT_GE(skips.size(), 2u);
+                EXPECT_TRUE(skips[skips.size() - 2]);
+                EXPECT_FALSE(skips.back());
+            }
             // The cat walked 200 points; the camera kept it at x 80.
             EXPECT_NEAR(settings().getFloat(keys::kCharacterPosition), 310, 0.01);
             EXPECT_NEAR(settings().getFloat(keys::kBackgroundPosition), 80 - 310, 0.01);
@@ -379,10 +384,16 @@ TEST_P(TracingHandOverTest, MoveAndRestartRunOnTheModesTimes) {
     }
 }
 
+std::string modeName(const ::testing::TestParamInfo<HandOver>& param) {
+    const char* names[] = {"World", "Practice", "Expert"};
+    return names[int(param.param.mode)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TracingHandOverTest,
                          ::testing::Values(HandOver{Mode::World, 4.4, 7.4},
                                            HandOver{Mode::Practice, 4.4, 4.4},
-                                           HandOver{Mode::Expert, 2.0, 7.2}));
+                                           HandOver{Mode::Expert, 2.0, 7.2}),
+                         modeName);
 
 TEST_F(TracingSceneTest, PracticeArrowsChangeTheLetterAndHideAtTheEnds) {
     struct Case {

@@ -43,12 +43,13 @@ void hand(Canvas& canvas) {
             // Index finger.
             roundedRect(cr, tipX - px(6.5), top, px(13), px(34), px(6.5));
             // Palm with three folded fingers and the thumb.
-            roundedRect(cr, w * 0.14, h * 0.42, w * 0.72, h * 0.5, px(12));
+            roundedRect(cr, w * 0.14, h * 0.42, w * 0.72, h * 0.45, px(12));
             for (int i = 0; i < 3; ++i) circlePath(cr, tipX - px(13) - i * px(10.5) + px(2), h * 0.47, px(6.4));
+            // The thumb leans on the palm's edge, so it and its shadow stay inside the picture.
             cairo_save(cr);
-            cairo_translate(cr, w * 0.86, h * 0.58);
-            cairo_rotate(cr, -0.6);
-            roundedRect(cr, -px(5), -px(12), px(10), px(22), px(5));
+            cairo_translate(cr, w * 0.8, h * 0.62);
+            cairo_rotate(cr, -0.35);
+            roundedRect(cr, -px(4.5), -px(10), px(9), px(19), px(4.5));
             cairo_restore(cr);
         };
         shape();
@@ -59,10 +60,10 @@ void hand(Canvas& canvas) {
         verticalGradient(cr, 0, h, rgb(255, 255, 255), rgb(226, 228, 240));
         cairo_fill(cr);
         // Cuff.
-        roundedRect(cr, w * 0.18, h * 0.86, w * 0.64, h * 0.12, px(4));
+        roundedRect(cr, w * 0.18, h * 0.82, w * 0.64, h * 0.12, px(4));
         setColour(cr, rgb(60, 56, 96));
         cairo_fill(cr);
-        roundedRect(cr, w * 0.2, h * 0.87, w * 0.6, h * 0.09, px(3));
+        roundedRect(cr, w * 0.2, h * 0.83, w * 0.6, h * 0.09, px(3));
         setColour(cr, kPink);
         cairo_fill(cr);
     });
