@@ -103,7 +103,7 @@ def long_plays(scenes, session):
     print()
 
 
-def session_table(session):
+def session_table(session, startup):
     print("### The bots' session (a journey, free play in each activity, expert tracing A to Z)\n")
     print(f"{session['virtual_seconds'] / 60:.1f} minutes of play, {session['frames']} frames; "
           f"frames over 16.7 ms outside scene creation: "
@@ -112,6 +112,12 @@ def session_table(session):
           f"peak resident memory {session['peak_rss_mb']:.0f} MB (< 120) "
           f"{mark(session['peak_rss_mb'] < 120)}; texture memory at most "
           f"{session['texture_peak_mb']:.1f} MB.")
+    menu = (startup or {}).get("gcompris_menu") or {}
+    if menu.get("peak_rss_mb"):
+        limit = 0.6 * menu["peak_rss_mb"]
+        print(f"Against GCompris's menu alone ({menu['peak_rss_mb']:.0f} MB in the same run): "
+              f"{session['peak_rss_mb'] / menu['peak_rss_mb']:.2f}× (< 0.6×, {limit:.0f} MB) "
+              f"{mark(session['peak_rss_mb'] < limit)}.")
     if session.get("textures_at_peak"):
         print("Largest textures at the texture peak: " + ", ".join(session["textures_at_peak"]) + ".")
     if session.get("problems"):
@@ -150,6 +156,8 @@ def startup_table(startup):
           f"| {draw.get('final_picture_ms', 0):.0f} ms | |")
     print(f"| first frame of the title menu | {ours['title_first_frame_ms']:.0f} ms "
           f"(the splash lasts 6 s) | | | |")
+    if not menu:
+        print(f"| GCompris | {startup.get('gcompris', 'not measured')}: no ratios | | | |")
     if menu:
         ratio = menu["first_drawn_ms"] / splash
         ratio_screen = menu["first_drawn_ms"] / screen
@@ -177,7 +185,7 @@ def main():
         print(f"Renderer: {scenes['renderer']}\n")
         scenes_table(scenes, callgrind, counts)
     if session:
-        session_table(session)
+        session_table(session, startup)
     long_plays(scenes, session)
     if startup:
         startup_table(startup)

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints the performance table (see README, PERFORMANCE).
 #   bench/run.sh BUILD_TREE [benchmark options...]
-# Results go to BUILD_TREE/bench-results/. LP_BENCH_QUICK=1 shortens the long plays' session
-# to 30 s of free play a activity and the start-up to 3 runs (for trying the scripts out).
+# Results go to BUILD_TREE/bench-results/. The bots' session plays LP_BENCH_FREE_PLAY seconds
+# of free play in each activity (default 60, so that the whole run stays near a quarter of an
+# hour on the software renderer; 300 gives the five minutes of the full session).
+# LP_BENCH_QUICK=1 shortens it to 30 s and the start-up to 3 runs (for trying the scripts out).
+# LP_BENCH_MICRO=1 also runs the Google Benchmark programs and render_bench (about 4 minutes
+# more; their figures are not in the table).
 set -euo pipefail
 
 tree="${1:?usage: bench/run.sh BUILD_TREE [benchmark options...]}"
@@ -20,17 +24,20 @@ mkdir -p "$results"
 status=0
 
 # Google Benchmark programs, and the renderer against its bare loop.
-for program in settings_bench frame_bench skeleton_particles_bench background_bench \
-               tracing_bench render_bench; do
-  [ -x "$dir/$program" ] || continue
-  echo "== $program"
-  "$dir/$program" "$@" || status=1
-  echo
-done
+if [ "${LP_BENCH_MICRO:-0}" = 1 ]; then
+  for program in settings_bench frame_bench skeleton_particles_bench background_bench \
+                 tracing_bench render_bench; do
+    [ -x "$dir/$program" ] || continue
+    echo "== $program"
+    "$dir/$program" "$@" || status=1
+    echo
+  done
+fi
 
 [ -x "$dir/scene_bench" ] || { echo "bench: no scene_bench (no desktop runner)"; exit $status; }
-free_play=300; runs=10
+free_play="${LP_BENCH_FREE_PLAY:-60}"; runs=10
 if [ "${LP_BENCH_QUICK:-0}" = 1 ]; then free_play=30; runs=3; fi
+began=$(date +%s)
 
 # Instruction counts need no quiet machine: callgrind (one core, llvmpipe without threads)
 # runs beside the wall-time runs.
@@ -47,11 +54,12 @@ echo "== scene_bench: the bots' session ($free_play s of free play a activity)"
 wait "$callgrind" || { echo "bench: callgrind run failed (see $results/callgrind)"; status=1; }
 
 # GCompris is measured beside us; it is installed here only, never for the tests.
-if [ ! -x /usr/games/gcompris-qt ]; then
+if [ ! -x /usr/games/gcompris-qt ] && [ "${LP_BENCH_NO_GCOMPRIS:-0}" != 1 ]; then
   echo "== installing gcompris-qt (Debian) to measure beside it"
   sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends gcompris-qt \
-    > "$results/gcompris-install.log" 2>&1 || echo "bench: gcompris-qt could not be installed"
+    > "$results/gcompris-install.log" 2>&1 ||
+    echo "bench: gcompris-qt could not be installed (see gcompris-install.log): no ratios"
 fi
 if [ -x "$dir/screen_watch" ]; then
   echo "== start-up under Xvfb, median of $runs"
@@ -60,4 +68,5 @@ fi
 
 echo
 python3 "$here/report.py" "$results" | tee "$results/report.md"
+echo "bench: measured in $(( ($(date +%s) - began + 30) / 60 )) minutes; results in $results"
 exit $status

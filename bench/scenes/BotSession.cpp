@@ -34,6 +34,12 @@ void playFor(bots::Bot& bot, double until, const std::string& choice) {
     }
 }
 
+// The sticker board has no way home: a child who stops there puts a sticker on first.
+void finishStickerBoard(bots::Bot& bot) {
+    for (int sticker = 0; sticker < 3 && bot.scene() == "Reward"; ++sticker)
+        bot.playOnce();
+}
+
 }  // namespace
 
 std::string playBotSession(SceneRig& rig, const SessionLength& length,
@@ -69,6 +75,7 @@ std::string playBotSession(SceneRig& rig, const SessionLength& length,
                 !bot.openActivity(activity.scene))
                 break;
         }
+        finishStickerBoard(bot);
     }
 
     if (length.expertTracing) {
