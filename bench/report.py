@@ -161,8 +161,10 @@ def startup_table(startup):
     if menu:
         ratio = menu["first_drawn_ms"] / splash
         ratio_screen = menu["first_drawn_ms"] / screen
-        print(f"| GCompris's first drawn picture ÷ ours | {ratio:.1f}× (log), "
-              f"{ratio_screen:.1f}× (screen) | | | ≥ 4× {mark(ratio >= 4)} |")
+        # Judged on the screen, where both programs are watched the same way.
+        print(f"| GCompris's first drawn picture ÷ ours | {ratio_screen:.1f}× (screen), "
+              f"{ratio:.1f}× (against our log) | | | ≥ 4× on the screen "
+              f"{mark(ratio_screen >= 4)} |")
         if draw.get("final_picture_ms"):
             print(f"| GCompris's drawletters ready ÷ our splash | "
                   f"{draw['final_picture_ms'] / splash:.1f}× | | | |")
