@@ -247,6 +247,15 @@ void TextureCache::decodePending() {
             d.texture->adoptPixels(std::move(d.rgba));
 }
 
+void TextureCache::prefetch(const std::string& name) {
+    if (!decodeOnLoad_ && !decodeInBackground_) return;
+    if (auto found = textures_.find(name);
+        found != textures_.end() &&
+        (found->second->hasPixels() || found->second->rendererHandle() != 0))
+        return;
+    loadAsync(name);
+}
+
 void TextureCache::setDecodeInBackground(bool background) {
     decodeInBackground_ = background;
 }

@@ -15,7 +15,7 @@
 namespace engine {
 
 class TextureCache {
-public:
+  public:
     static TextureCache& shared();
     TextureCache();
     ~TextureCache();
@@ -36,6 +36,9 @@ public:
     // pixels yet; returns when all are done. A picture that does not decode is left to its
     // first drawing, which warns.
     void decodePending();
+    // Starts decoding a picture the next scene is known to need on the worker thread, when
+    // pictures are decoded at all (not headless); it is cached at the poll that finishes it.
+    void prefetch(const std::string& name);
     // Whether get() hands the decoding to the worker thread instead (start-up, while the
     // window is being made); a picture drawn before its decoding ends is decoded at once.
     void setDecodeInBackground(bool background);
@@ -48,7 +51,7 @@ public:
     // Bytes of decoded pixels currently held.
     size_t pixelMemory() const;
 
-private:
+  private:
     struct Worker;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unique_ptr<Worker> worker_;

@@ -102,6 +102,23 @@ TEST_F(TextureCacheTest, DecodeOnLoadDecodesWhatWasGotSideBySide) {
     wide->setRendererHandle(0);
 }
 
+TEST_F(TextureCacheTest, PrefetchDecodesAheadOnlyWhenPicturesAreDecoded) {
+    cache.prefetch("res/sample.png");
+    cache.pollAsync(true);
+    EXPECT_FALSE(cache.contains("res/sample.png")) << "headless: nothing to decode for";
+
+    cache.setDecodeOnLoad(true);
+    cache.prefetch("res/sample.png");
+    cache.prefetch("res/missing.png");
+    EXPECT_FALSE(cache.contains("res/sample.png")) << "cached at the poll";
+    cache.pollAsync(true);
+    ASSERT_TRUE(cache.contains("res/sample.png"));
+    auto sample = cache.get("res/sample.png");
+    EXPECT_TRUE(sample->hasPixels()) << "the scene that asks finds it decoded";
+    EXPECT_FALSE(cache.contains("res/missing.png"));
+    EXPECT_EQ(events.warnings(), std::vector<std::string>{"missing file: res/missing.png"});
+}
+
 TEST_F(TextureCacheTest, DecodeInBackgroundHandsPixelsOverAtThePoll) {
     cache.setDecodeInBackground(true);
     auto texture = cache.get("res/sample.png");
