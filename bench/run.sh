@@ -6,7 +6,8 @@
 # hour on the software renderer; 300 gives the five minutes of the full session).
 # LP_BENCH_QUICK=1 shortens it to 30 s and the start-up to 3 runs (for trying the scripts out).
 # LP_BENCH_MICRO=1 also runs the Google Benchmark programs and render_bench (about 4 minutes
-# more; their figures are not in the table).
+# more; their figures are not in the table). LP_BENCH_NO_GCOMPRIS=1 leaves a missing
+# gcompris-qt uninstalled (the table then has no ratios).
 set -euo pipefail
 
 tree="${1:?usage: bench/run.sh BUILD_TREE [benchmark options...]}"
