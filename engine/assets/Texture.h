@@ -49,6 +49,9 @@ public:
     // The renderer's own object for this texture (a GL texture name), 0 when none yet.
     uint32_t rendererHandle() const { return rendererHandle_; }
     void setRendererHandle(uint32_t handle) { rendererHandle_ = handle; }
+    // Every pixel fully opaque: found by the renderer as it uploads the pixels (false before).
+    bool opaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
     // One observer at a time (the renderer); null to stop observing.
     static void setObserver(TextureObserver* observer);
     // Bumped when the content changes (render textures), so renderers know to refresh.
@@ -65,6 +68,7 @@ private:
     std::atomic<bool> decoded_{false};
     bool decodeFailed_ = false;
     uint32_t rendererHandle_ = 0;
+    bool opaque_ = false;
     uint32_t version_ = 0;
 };
 

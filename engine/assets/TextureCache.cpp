@@ -1,7 +1,10 @@
 #include "engine/assets/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -122,8 +125,11 @@ RefPtr<Texture> TextureCache::get(const std::string& name) {
         return nullptr;
     }
     auto texture = makeRef<Texture>(name, width, height);
-    if (decodeOnLoad_) texture->pixels();
     textures_.emplace(name, texture);
+    if (decodeInBackground_)
+        loadAsync(name);
+    else if (decodeOnLoad_)
+        pendingDecodes_.push_back(texture);
     return texture;
 }
 
@@ -204,12 +210,68 @@ void TextureCache::setDecodeOnLoad(bool decode) {
     decodeOnLoad_ = decode;
 }
 
+void TextureCache::decodePending() {
+    if (pendingDecodes_.empty()) return;
+    struct Decode {
+        RefPtr<Texture> texture;
+        std::string path, error;
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        bool ok = false;
+    };
+    std::vector<Decode> decodes;
+    for (auto& texture : pendingDecodes_) {
+        if (texture->hasPixels() || texture->rendererHandle() != 0) continue;
+        if (auto path = Resources::shared().resolve(texture->name()))
+            decodes.push_back({texture, path->string(), {}, {}, 0, 0, false});
+    }
+    pendingDecodes_.clear();
+    // A scene's pictures are a few dozen at most: one thread each, up to the cores there are.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < decodes.size(); i = next++) {
+            Decode& d = decodes[i];
+            d.ok = decodePngQuietly(d.path, d.rgba, d.width, d.height, d.error);
+        }
+    };
+    size_t helpers =
+        std::min<size_t>(decodes.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (auto& thread : threads)
+        thread.join();
+    for (auto& d : decodes)
+        if (d.ok && d.width == d.texture->pixelWidth() && d.height == d.texture->pixelHeight())
+            d.texture->adoptPixels(std::move(d.rgba));
+}
+
+void TextureCache::prefetch(const std::string& name) {
+    if (!decodeOnLoad_ && !decodeInBackground_) return;
+    if (auto found = textures_.find(name);
+        found != textures_.end() &&
+        (found->second->hasPixels() || found->second->rendererHandle() != 0))
+        return;
+    loadAsync(name);
+}
+
+void TextureCache::setDecodeInBackground(bool background) {
+    decodeInBackground_ = background;
+}
+
 bool TextureCache::contains(const std::string& name) const {
     return textures_.count(name) > 0;
 }
 
 void TextureCache::clear() {
     textures_.clear();
+    pendingDecodes_.clear();
+}
+
+void TextureCache::removeUnused() {
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->second->referenceCount() == 1 ? textures_.erase(it) : std::next(it);
 }
 
 size_t TextureCache::pixelMemory() const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Ref.h"
@@ -14,7 +15,7 @@
 namespace engine {
 
 class TextureCache {
-public:
+  public:
     static TextureCache& shared();
     TextureCache();
     ~TextureCache();
@@ -27,19 +28,36 @@ public:
     // Runs the completions of finished loads (the director calls it every frame). With
     // waitForAll, first waits for every load started so far: headless runs stay exact.
     void pollAsync(bool waitForAll);
-    // Whether get() also decodes pixels at once (the desktop renderer wants them).
+    // Whether get() also has the pixels decoded (the desktop renderer wants them): the pictures
+    // a scene's set-up asks for are decoded side by side by decodePending, which the director
+    // calls before the frame is drawn; a picture drawn earlier is decoded at once.
     void setDecodeOnLoad(bool decode);
+    // Decodes, on several threads at once, the pictures got since the last call that have no
+    // pixels yet; returns when all are done. A picture that does not decode is left to its
+    // first drawing, which warns.
+    void decodePending();
+    // Starts decoding a picture the next scene is known to need on the worker thread, when
+    // pictures are decoded at all (not headless); it is cached at the poll that finishes it.
+    void prefetch(const std::string& name);
+    // Whether get() hands the decoding to the worker thread instead (start-up, while the
+    // window is being made); a picture drawn before its decoding ends is decoded at once.
+    void setDecodeInBackground(bool background);
 
     bool contains(const std::string& name) const;
     void clear();
+    // Drops the pictures nobody but the cache holds (the director does it when a scene has
+    // been replaced, so a scene's pictures leave with it); they load again when next asked for.
+    void removeUnused();
     // Bytes of decoded pixels currently held.
     size_t pixelMemory() const;
 
-private:
+  private:
     struct Worker;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unique_ptr<Worker> worker_;
+    std::vector<RefPtr<Texture>> pendingDecodes_;
     bool decodeOnLoad_ = false;
+    bool decodeInBackground_ = false;
 };
 
 // Reads a PNG header; false when the file is not a PNG.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/RecordingAudio.h"
@@ -87,6 +88,8 @@ void Director::applyPendingScene() {
     running_ = nullptr;
     if (old && old->isRunning()) old->onExit();
     old = nullptr;
+    // The new scene holds what it shares with the old one already (its set-up ran first).
+    TextureCache::shared().removeUnused();
     running_ = next;
     running_->onEnter();
     EventLog::shared().emit("scene", {{"name", className(typeid(*running_))}});
@@ -97,6 +100,10 @@ void Director::applyPendingScene() {
 void Director::step(float dt) {
     if (paused_ || stepping_) return;
     stepping_ = true;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    FrameCost cost;
+    cost.sceneEntered = static_cast<bool>(next_);
     if (next_) applyPendingScene();
     touches_.dispatch(running_.get());
     time_ += dt;
@@ -106,10 +113,20 @@ void Director::step(float dt) {
     scheduler_.runTimers(dt);
     services_.audio->update(dt);
     TextureCache::shared().pollAsync(deterministicLoading_);
+    TextureCache::shared().decodePending();  // what this frame's set-ups asked for
+    cost.sceneRequested = static_cast<bool>(next_);
+    const auto drawStart = Clock::now();
     if (services_.renderer->drawsAnything()) drawScene();
+    const auto drawEnd = Clock::now();
     services_.settings->commitFrame();
     AutoreleasePool::shared().drain();
     stepping_ = false;
+    if (frameListener_) {
+        using Seconds = std::chrono::duration<double>;
+        cost.draw = Seconds(drawEnd - drawStart).count();
+        cost.update = Seconds(drawStart - start).count() + Seconds(Clock::now() - drawEnd).count();
+        frameListener_(cost);
+    }
 }
 
 void Director::drawScene() {

@@ -9,6 +9,7 @@
 //   4. drawing (nothing headless), then the settings writes of the frame are committed.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/actions/ActionManager.h"
@@ -67,6 +68,18 @@ public:
 
     // ---- frames
     void step(float dt);
+    // What a frame step cost in wall time, handed to the frame listener after each step:
+    // `update` is everything but the drawing (scene replacement, touches, actions, updates,
+    // timers, loading, settings), `draw` the drawing. `sceneEntered` marks the frame that
+    // applied a scene replacement, `sceneRequested` the frame in which one was asked for (the
+    // new scene's set-up ran inside it).
+    struct FrameCost {
+        double update = 0, draw = 0;
+        bool sceneEntered = false, sceneRequested = false;
+    };
+    void setFrameListener(std::function<void(const FrameCost&)> listener) {
+        frameListener_ = std::move(listener);
+    }
     // Virtual time the frame loop has run, seconds.
     double time() const { return time_; }
     uint64_t frameCount() const { return frames_; }
@@ -115,6 +128,7 @@ private:
     bool paused_ = false;
     bool deterministicLoading_ = true;
     bool stepping_ = false;
+    std::function<void(const FrameCost&)> frameListener_;
 };
 
 }  // namespace engine

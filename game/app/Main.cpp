@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "engine/core/Memory.h"
 #include "engine/settings/Settings.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
@@ -76,6 +77,7 @@ int runDesktop(const CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::returnLargeBuffersToSystem();
     CommandLineResult parsed =
         parseCommandLine(argc, argv, LP_ASSET_DIR, engine::Settings::defaultDataDir());
     if (!parsed.error.empty()) {

@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/Navigation.h"
 #include "game/app/Utilities.h"
+#include "game/menus/MainMenu.h"
 
 using namespace engine;
 
@@ -46,6 +47,7 @@ void Intro::setUp() {
     Vec2 logoPlace{centreX, origin.y + visible.height / 2 + kLogoRise};
 
     Utilities::playEffect(kJingle);
+    MainMenu::prefetchPictures();
 
     auto* logo = Sprite::create(kLogo);
     logo->setScale(kLogoStartScale);

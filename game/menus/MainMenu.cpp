@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/actions/Actions.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/Navigation.h"
@@ -65,6 +66,12 @@ Action* riseFromBelow(float delay, float height) {
 }
 
 }  // namespace
+
+void MainMenu::prefetchPictures() {
+    for (const char* picture : {kBackdrop, kTitle, kSign, kPlayPicture, kPlayRing, kRatePicture,
+                                kMailPicture, kWebPicture})
+        engine::TextureCache::shared().prefetch(picture);
+}
 
 MainMenu* MainMenu::createScene() {
     auto* scene = createNode<MainMenu>();

@@ -25,6 +25,9 @@ class MainMenu : public engine::Scene {
     static constexpr float kNotificationDelay = 0.75f;
 
     static MainMenu* createScene();
+    // The title's pictures start decoding in the background (the splash, which always hands
+    // over to the title, asks while it shows).
+    static void prefetchPictures();
 
     void play(engine::MenuItem* button);
     void mute(engine::MenuItem* button);

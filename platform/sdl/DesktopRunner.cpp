@@ -1,5 +1,6 @@
 #include "platform/sdl/DesktopRunner.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeName.h"
 #include "platform/headless/AutomationDriver.h"
 #include "platform/headless/EventFile.h"
 #include "platform/sdl/DesktopHost.h"
@@ -25,8 +27,33 @@ namespace {
 
 constexpr double kLongestFrame = 1.0 / 15;  // a stalled frame must not make things jump
 
+// For start-up measurements: with LP_FIRST_FRAME_LOG=FILE, each scene's first frame on screen
+// appends "<scene class> <monotonic clock, ns>" to FILE.
+class FirstFrameLog {
+  public:
+    FirstFrameLog() {
+        if (const char* path = std::getenv("LP_FIRST_FRAME_LOG")) file_.open(path, std::ios::app);
+    }
+    void presented(const engine::Scene* scene) {
+        if (!file_ || !scene) return;
+        std::string name = engine::className(typeid(*scene));
+        if (scene == last_ && name == lastName_) return;  // a freed scene's address may come back
+        last_ = scene;
+        lastName_ = name;
+        auto now = std::chrono::steady_clock::now().time_since_epoch();
+        file_ << name << ' '
+              << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() << std::endl;
+    }
+
+  private:
+    std::ofstream file_;
+    const engine::Scene* last_ = nullptr;
+    std::string lastName_;
+};
+
 // The frame loop on measured time until the window closes.
 int runFrameLoop(engine::Director& director, GlWindow& window, WindowEvents& events) {
+    FirstFrameLog firstFrames;
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     while (true) {
@@ -37,6 +64,7 @@ int runFrameLoop(engine::Director& director, GlWindow& window, WindowEvents& eve
         if (director.isPaused()) continue;
         director.step(float(std::min(dt, kLongestFrame)));
         window.swap();
+        firstFrames.presented(director.runningScene());
         // Without vsync (or on a faster screen) keep to the game's frame interval.
         double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
         double interval = director.animationInterval();
@@ -129,13 +157,34 @@ int runDesktop(const Options& options, const std::function<void(engine::Director
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
+    // The game's set-up runs first and the window with its GL context (the slowest part of
+    // start-up) is made after it, while the first scene's pictures decode on the cache's
+    // worker thread. The window is destroyed after the director, whose renderer needs it.
+    std::unique_ptr<GlWindow> window;
+    engine::Director::Services services;
+    services.audio = std::make_unique<MixerAudio>();
+    services.settings = std::make_unique<engine::Settings>(
+        options.dataDir.empty() ? engine::Settings::defaultDataDir() : options.dataDir);
+    services.host = std::make_unique<DesktopHost>();
+    engine::Director director(std::move(services));
+    director.setDeterministicLoading(false);
+    director.setScreenSize(options.window);
+    std::unique_ptr<headless::EventFile> events;
+    if (!options.eventsFile.empty())
+        events = std::make_unique<headless::EventFile>(options.eventsFile, director);
+    auto& textures = engine::TextureCache::shared();
+    textures.setDecodeInBackground(true);
+    launch(director);
+    textures.setDecodeInBackground(false);
+    textures.setDecodeOnLoad(true);
+
     GlWindow::Settings settings;
     settings.width = int(options.window.width);
     settings.height = int(options.window.height);
     settings.fullscreen = options.fullscreen;
-    GlWindow window(settings);
-    if (!window.valid()) {
-        engine::warn("the desktop runner cannot start: " + window.error());
+    window = std::make_unique<GlWindow>(settings);
+    if (!window->valid()) {
+        engine::warn("the desktop runner cannot start: " + window->error());
         return 1;
     }
     auto renderer = std::make_unique<GlRenderer>();
@@ -144,37 +193,20 @@ int runDesktop(const Options& options, const std::function<void(engine::Director
         return 1;
     }
     GlRenderer& gl = *renderer;
-    engine::TextureCache::shared().setDecodeOnLoad(true);
+    director.setRenderer(std::move(renderer));
+    WindowEvents windowEvents(director, *window, gl);
+    windowEvents.followWindowSize();
 
-    engine::Director::Services services;
-    services.audio = std::make_unique<MixerAudio>();
-    services.settings = std::make_unique<engine::Settings>(
-        options.dataDir.empty() ? engine::Settings::defaultDataDir() : options.dataDir);
-    services.host = std::make_unique<DesktopHost>();
-    services.renderer = std::move(renderer);
-    int status = 0;
-    {
-        engine::Director director(std::move(services));
+    int status = -1;
+    if (options.autoplay)
+        status = runDemo(options, director, *window, windowEvents);
+    else if (options.screenshotTime || !options.scriptFile.empty())
+        status = runOnVirtualClock(options, director, gl);
+    if (status < 0) {
         director.setDeterministicLoading(false);
-        WindowEvents windowEvents(director, window, gl);
-        windowEvents.followWindowSize();
-        std::unique_ptr<headless::EventFile> events;
-        if (!options.eventsFile.empty())
-            events = std::make_unique<headless::EventFile>(options.eventsFile, director);
-
-        launch(director);
-
-        status = -1;
-        if (options.autoplay)
-            status = runDemo(options, director, window, windowEvents);
-        else if (options.screenshotTime || !options.scriptFile.empty())
-            status = runOnVirtualClock(options, director, gl);
-        if (status < 0) {
-            director.setDeterministicLoading(false);
-            status = runFrameLoop(director, window, windowEvents);
-        }
-        director.settings().commitFrame();
+        status = runFrameLoop(director, *window, windowEvents);
     }
+    director.settings().commitFrame();
     return status;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/Font.h"
+#include "engine/core/ContentScale.h"
 #include "engine/core/Log.h"
 
 namespace desktop {
@@ -75,9 +76,11 @@ void GlRenderer::beginFrame(const engine::Rect& sceneArea) {
         return;
     }
     drawCalls_ = 0;
+    triangles_ = 0;
     textures_->collectGarbage();
     clips_.clear();
     letterbox_ = fitArea(sceneArea, windowWidth_, windowHeight_);
+    textures_->setPictureDensity(letterbox_.scale / engine::contentScaleFactor());
     surface_ = Surface{0,
                        letterbox_.x,
                        letterbox_.y,
@@ -110,6 +113,8 @@ void GlRenderer::endFrame() {
     clips_.clear();
     applyClipState();
     lastFrameDrawCalls_ = drawCalls_;
+    lastFrameTriangles_ = triangles_;
+    capture_ = nullptr;
 }
 
 void GlRenderer::applySurface() {
@@ -256,6 +261,21 @@ void GlRenderer::addVertex(const engine::Vertex& v, const engine::Affine& t) {
                          premultiply(v.r, v.a), premultiply(v.g, v.a), premultiply(v.b, v.a), v.a});
 }
 
+engine::BlendFunc GlRenderer::copyWhenOpaque(engine::BlendFunc blend, bool opaqueTexture,
+                                             const engine::Vertex* vertices, size_t count) {
+    if (!(blend == engine::BlendFunc::premultiplied()) || !opaqueTexture) return blend;
+    for (size_t i = 0; i < count; ++i)
+        if (vertices[i].a != 255) return blend;
+    return kCopy;
+}
+
+bool GlRenderer::transparentDrawsNothing(engine::BlendFunc blend) const {
+    if (!clips_.empty() && clips_.back().drawingStencil) return false;
+    bool source = blend.source == GL_ONE || blend.source == GL_SRC_ALPHA;
+    bool destination = blend.destination == GL_ONE_MINUS_SRC_ALPHA || blend.destination == GL_ONE;
+    return source && destination;
+}
+
 void GlRenderer::flush() {
     if (indices_.empty()) return;
     bool alphaTest =
@@ -271,9 +291,16 @@ void GlRenderer::flush() {
     if (alphaTest) program->setAlphaThreshold(clips_.back().alphaThreshold);
     // Uploads bind their own textures, so bind every time (one call per draw call).
     gl.BindTexture(GL_TEXTURE_2D, batchTexture_);
-    if (!(batchBlend_ == appliedBlend_)) {
-        gl.BlendFunc(batchBlend_.source, batchBlend_.destination);
+    if (!blendApplied_ || !(batchBlend_ == appliedBlend_)) {
+        bool copy = batchBlend_ == kCopy, wasCopy = blendApplied_ && appliedBlend_ == kCopy;
+        if (copy) {
+            gl.Disable(GL_BLEND);
+        } else {
+            if (!blendApplied_ || wasCopy) gl.Enable(GL_BLEND);
+            gl.BlendFunc(batchBlend_.source, batchBlend_.destination);
+        }
         appliedBlend_ = batchBlend_;
+        blendApplied_ = true;
     }
     gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(GpuVertex)),
                   vertices_.data(), GL_STREAM_DRAW);
@@ -281,6 +308,9 @@ void GlRenderer::flush() {
                   indices_.data(), GL_STREAM_DRAW);
     gl.DrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
+    triangles_ += int(indices_.size() / 3);
+    if (capture_ && surface_.framebuffer == 0)
+        capture_->push_back({batchTexture_, batchBlend_, area, vertices_, indices_});
     vertices_.clear();
     indices_.clear();
 }
@@ -289,13 +319,26 @@ void GlRenderer::drawQuads(engine::Texture* texture, const engine::Vertex* verti
                            size_t quadCount, const engine::Affine& transform,
                            engine::BlendFunc blend) {
     if (surface_.discard || quadCount == 0 || !vertices) return;
+    // Quads faded out entirely (a sprite at opacity 0, a dead particle) cost no fill.
+    bool skipTransparent = transparentDrawsNothing(blend);
+    auto transparent = [&](size_t q) {
+        const engine::Vertex* corners = vertices + q * 4;
+        return skipTransparent && corners[0].a == 0 && corners[1].a == 0 && corners[2].a == 0 &&
+               corners[3].a == 0;
+    };
+    size_t firstShown = 0;
+    while (firstShown < quadCount && transparent(firstShown))
+        ++firstShown;
+    if (firstShown == quadCount) return;
     GLuint handle = textureFor(texture);
     if (handle == 0) return;  // a picture that cannot be drawn: nothing where it would be
+    blend = copyWhenOpaque(blend, !texture || texture->opaque(), vertices, quadCount * 4);
     const size_t maxQuads = kMaxBatchVertices / 4;
-    for (size_t first = 0; first < quadCount; first += maxQuads) {
+    for (size_t first = firstShown; first < quadCount; first += maxQuads) {
         size_t count = std::min(maxQuads, quadCount - first);
         prepareBatch(handle, blend, count * 4);
         for (size_t q = first; q < first + count; ++q) {
+            if (transparent(q)) continue;
             auto base = uint16_t(vertices_.size());
             for (int corner = 0; corner < 4; ++corner)
                 addVertex(vertices[q * 4 + corner], transform);
@@ -309,6 +352,11 @@ void GlRenderer::drawTriangles(const engine::Vertex* vertices, size_t vertexCoun
                                const engine::Affine& transform, engine::BlendFunc blend) {
     if (surface_.discard || vertexCount < 3 || !vertices) return;
     vertexCount -= vertexCount % 3;
+    if (transparentDrawsNothing(blend) &&
+        std::all_of(vertices, vertices + vertexCount,
+                    [](const engine::Vertex& v) { return v.a == 0; }))
+        return;  // a shape faded out entirely (a shade waiting to darken)
+    blend = copyWhenOpaque(blend, true, vertices, vertexCount);
     for (size_t first = 0; first < vertexCount; first += kMaxBatchVertices) {
         size_t count = std::min(kMaxBatchVertices, vertexCount - first);
         prepareBatch(textures_->white(), blend, count);
@@ -322,6 +370,7 @@ void GlRenderer::drawTriangles(const engine::Vertex* vertices, size_t vertexCoun
 void GlRenderer::drawText(const engine::TextRun& run, const engine::Affine& transform,
                           engine::Color color, uint8_t opacity) {
     if (surface_.discard || !run.font || !run.glyphs || run.count == 0) return;
+    if (opacity == 0 && transparentDrawsNothing(engine::BlendFunc::premultiplied())) return;
     float density = GlyphAtlas::quantiseDensity(surface_.pixelsPerPoint * transformScale(transform),
                                                 run.font->size());
     for (size_t i = 0; i < run.count; ++i) {

@@ -36,6 +36,34 @@ class GlRenderer : public engine::Renderer {
     const Letterbox& letterbox() const { return letterbox_; }
     // Draw calls of the last finished frame (render textures included).
     int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
+    // Triangles of the last finished frame (render textures included).
+    int trianglesLastFrame() const { return lastFrameTriangles_; }
+    GlTextures& textures() { return *textures_; }
+
+    // One draw call as it went to GL, for measuring against a bare loop.
+    struct GpuVertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+    struct Batch {
+        GLuint texture = 0;
+        engine::BlendFunc blend;
+        engine::Rect area;  // the design-space area mapped onto the window
+        std::vector<GpuVertex> vertices;
+        std::vector<uint16_t> indices;
+    };
+    // After other code used the context (program, texture, blending): set them again.
+    void forgetGlState() {
+        appliedProgram_ = nullptr;
+        appliedBlend_ = {0, 0};
+        blendApplied_ = false;
+        appliedTexture_ = 0;
+    }
+    // The next frame's draw calls into the window are copied into `batches` (cleared first).
+    void captureNextFrame(std::vector<Batch>* batches) {
+        capture_ = batches;
+        if (capture_) capture_->clear();
+    }
     int stencilBits() const { return stencilBits_; }
     // How often the text atlas filled up and started over.
     int glyphAtlasResets() const { return glyphs_->resets(); }
@@ -73,12 +101,16 @@ class GlRenderer : public engine::Renderer {
         bool inverted = false;
         bool drawingStencil = true;
     };
-    struct GpuVertex {
-        float x, y, u, v;
-        uint8_t r, g, b, a;
-    };
-
     void flush();
+    // True when pixels of alpha 0 leave the target as it was: blending that scales the
+    // source by its (premultiplied) alpha, outside a stencil pass (which writes the stencil
+    // for every covered pixel whatever its alpha).
+    bool transparentDrawsNothing(engine::BlendFunc blend) const;
+    // Premultiplied blending of opaque pixels is a plain copy: drawn without blending, which
+    // lets the rasteriser skip reading the target and drop what the copy covers.
+    static constexpr engine::BlendFunc kCopy{GL_ONE, GL_ZERO};
+    static engine::BlendFunc copyWhenOpaque(engine::BlendFunc blend, bool opaqueTexture,
+                                            const engine::Vertex* vertices, size_t count);
     // Switches batches when the texture or blending differ, or the batch is full.
     bool prepareBatch(GLuint texture, engine::BlendFunc blend, size_t vertexCount);
     void addVertex(const engine::Vertex& vertex, const engine::Affine& transform);
@@ -95,6 +127,7 @@ class GlRenderer : public engine::Renderer {
     GLuint batchTexture_ = 0;
     engine::BlendFunc batchBlend_;
     engine::BlendFunc appliedBlend_{0, 0};
+    bool blendApplied_ = false;  // appliedBlend_ is in force (GL_BLEND as it needs)
     GlProgram* appliedProgram_ = nullptr;
     GLuint appliedTexture_ = 0;
 
@@ -108,6 +141,9 @@ class GlRenderer : public engine::Renderer {
     int nestedFrames_ = 0;                           // frames begun inside a render texture
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
+    int triangles_ = 0;
+    int lastFrameTriangles_ = 0;
+    std::vector<Batch>* capture_ = nullptr;
 };
 
 }  // namespace desktop

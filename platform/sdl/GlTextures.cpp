@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "platform/sdl/PictureReduction.h"
 
 namespace desktop {
 
@@ -48,7 +49,7 @@ GlTextures::~GlTextures() {
     engine::Texture::setObserver(nullptr);
     std::lock_guard lock(mutex_);
     // Textures outlive the context (the cache keeps them): they must not keep stale names.
-    for (engine::Texture* texture : owned_) {
+    for (auto& [texture, bytes] : owned_) {
         deadTextures_.push_back(texture->rendererHandle());
         texture->setRendererHandle(0);
     }
@@ -66,7 +67,10 @@ GlTextures::~GlTextures() {
 
 void GlTextures::textureDestroyed(engine::Texture& texture) {
     std::lock_guard lock(mutex_);
-    if (owned_.erase(&texture) == 0) return;
+    auto owned = owned_.find(&texture);
+    if (owned == owned_.end()) return;
+    bytes_ -= owned->second;
+    owned_.erase(owned);
     deadTextures_.push_back(texture.rendererHandle());
     if (auto found = targets_.find(&texture); found != targets_.end()) {
         deadFramebuffers_.push_back(found->second.framebuffer);
@@ -113,13 +117,22 @@ GLuint GlTextures::upload(engine::Texture& texture) {
                          "picture too big for the graphics driver: " + texture.name());
         return 0;
     }
-    const std::vector<uint8_t>& pixels = texture.pixels();  // warns once when it cannot decode
-    if (pixels.size() != size_t(width) * size_t(height) * 4) return 0;
+    const std::vector<uint8_t>& decoded = texture.pixels();  // warns once when it cannot decode
+    if (decoded.size() != size_t(width) * size_t(height) * 4) return 0;
+    // Texture coordinates are fractions of the picture, so a reduced copy draws in its place.
+    Reduction step = reductionFor(pictureDensity_, width, height);
+    std::vector<uint8_t> reduced;
+    if (step != Reduction::None) reduced = reducePicture(decoded, width, height, step);
+    const std::vector<uint8_t>& pixels = step != Reduction::None ? reduced : decoded;
     GLuint handle = makeGlTexture(width, height, pixels.data());
+    bool opaque = true;
+    for (size_t i = 3; i < pixels.size() && opaque; i += 4)
+        opaque = pixels[i] == 255;
+    texture.setOpaque(opaque);
     texture.releasePixels();
     std::lock_guard lock(mutex_);
     texture.setRendererHandle(handle);
-    owned_.insert(&texture);
+    own(texture, size_t(width) * size_t(height) * 4);
     return handle;
 }
 
@@ -135,8 +148,44 @@ const GlTextures::RenderTarget* GlTextures::renderTarget(engine::Texture* textur
     if (!makeRenderTarget(*texture, target)) return nullptr;
     std::lock_guard lock(mutex_);
     texture->setRendererHandle(target.texture);
-    owned_.insert(texture);
+    // Colour, and at least a stencil byte a pixel.
+    size_t pixels = size_t(target.width) * size_t(target.height);
+    own(*texture, pixels * 4 + (target.stencil ? pixels : 0));
     return &targets_.emplace(texture, target).first->second;
+}
+
+void GlTextures::own(engine::Texture& texture, size_t bytes) {
+    owned_[&texture] = bytes;
+    bytes_ += bytes;
+    peakBytes_ = std::max(peakBytes_, bytes_);
+}
+
+size_t GlTextures::bytes() const {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+}
+
+size_t GlTextures::peakBytes() const {
+    std::lock_guard lock(mutex_);
+    return peakBytes_;
+}
+
+std::vector<GlTextures::Held> GlTextures::held() const {
+    std::vector<Held> list;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [texture, bytes] : owned_)
+            list.push_back({texture->isRenderTarget() ? std::string() : texture->name(),
+                            texture->pixelWidth(), texture->pixelHeight(), bytes});
+    }
+    std::sort(list.begin(), list.end(),
+              [](const Held& a, const Held& b) { return a.bytes > b.bytes; });
+    return list;
+}
+
+void GlTextures::resetPeak() {
+    std::lock_guard lock(mutex_);
+    peakBytes_ = bytes_;
 }
 
 bool GlTextures::makeRenderTarget(engine::Texture& texture, RenderTarget& target) {

@@ -6,8 +6,8 @@
 // main thread. One instance at a time.
 
 #include <mutex>
+#include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/Texture.h"
@@ -44,16 +44,36 @@ class GlTextures : private engine::TextureObserver {
     const RenderTarget* renderTarget(engine::Texture* texture, bool& made);
     void collectGarbage();
     int maxTextureSize() const { return maxTextureSize_; }
+    // Window pixels per picture pixel at the present window size: pictures uploaded from now
+    // on are stored reduced where the window shows them smaller (see PictureReduction).
+    void setPictureDensity(float windowPixelsPerPicturePixel) {
+        pictureDensity_ = windowPixelsPerPicturePixel;
+    }
+    // Graphics memory held by pictures and render targets (colour and stencil), bytes: now,
+    // and the most at any time since the last resetPeak.
+    size_t bytes() const;
+    size_t peakBytes() const;
+    void resetPeak();
+    // What holds that memory now, largest first: name (empty for render targets) and bytes.
+    struct Held {
+        std::string name;
+        int width = 0, height = 0;
+        size_t bytes = 0;
+    };
+    std::vector<Held> held() const;
 
   private:
     void textureDestroyed(engine::Texture& texture) override;
     GLuint upload(engine::Texture& texture);
     bool makeRenderTarget(engine::Texture& texture, RenderTarget& target);
+    void own(engine::Texture& texture, size_t bytes);  // with the mutex held
 
     GLuint white_ = 0;
     int maxTextureSize_ = 2048;
-    std::mutex mutex_;  // guards what textureDestroyed touches
-    std::unordered_set<engine::Texture*> owned_;
+    float pictureDensity_ = 1;
+    mutable std::mutex mutex_;                            // guards what textureDestroyed touches
+    std::unordered_map<engine::Texture*, size_t> owned_;  // with their sizes in bytes
+    size_t bytes_ = 0, peakBytes_ = 0;
     std::unordered_map<engine::Texture*, RenderTarget> targets_;
     std::vector<GLuint> deadTextures_, deadFramebuffers_, deadRenderbuffers_;
 };

@@ -45,6 +45,18 @@ TEST_F(ClippingRender, CircleStencilShowsContentInsideOnlyOrOutsideOnlyWhenInver
     }
 }
 
+TEST_F(ClippingRender, AStencilShapeFadedOutStillClipsWithoutAThreshold) {
+    auto* circle = engine::DrawNode::create();
+    circle->drawDot({0, 0}, 50, {1, 1, 1, 0});
+    auto* clip = engine::ClippingNode::create(circle);
+    clip->setPosition({240, 160});
+    clip->addChild(fill(kRed, -240, -160, 480, 320));
+    scene->addChild(clip);
+    draw();
+    EXPECT_THAT(at(240, 160), LooksLike(kRed));
+    EXPECT_THAT(at(20, 20), LooksLike(kBlack));
+}
+
 TEST_F(ClippingRender, StencilPixelsCountOnlyAboveTheAlphaThreshold) {
     // A picture that is opaque on its left half and fully transparent on its right half.
     auto half = makeTexture("half", 32, 32, [](int x, int) {

@@ -1,5 +1,6 @@
 // The desktop runner's pieces that need no GL: the single touch, the letterbox mapping, the
-// command line, which addresses may be opened, and effect ids.
+// reduced pictures of small windows, the command line, which addresses may be opened, and effect
+// ids.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "platform/sdl/DesktopHost.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/PictureReduction.h"
 #include "platform/sdl/SingleTouch.h"
 
 namespace {
@@ -244,6 +246,58 @@ TEST(MixerAudio, AStolenChannelLeavesTheOldIdHarmless) {
     }
     engine::Resources::shared().setRoot({});
     std::filesystem::remove_all(root);
+}
+
+// ---- pictures stored reduced on small windows
+
+TEST(PictureReduction, StepsKeepAPixelPerWindowPixelAndSpareSmallPictures) {
+    using desktop::Reduction;
+    struct Case {
+        float density;
+        int width, height;
+        Reduction step;
+    } cases[] = {{1.0f, 512, 512, Reduction::None},        {0.7f, 512, 512, Reduction::None},
+                 {0.666f, 512, 512, Reduction::TwoThirds}, {0.625f, 896, 896, Reduction::TwoThirds},
+                 {0.5f, 512, 300, Reduction::Half},        {0.2f, 2048, 1366, Reduction::Half},
+                 {0.3f, 100, 512, Reduction::None}};
+    for (const Case& c : cases)
+        EXPECT_EQ(desktop::reductionFor(c.density, c.width, c.height), c.step)
+            << c.density << " " << c.width << "x" << c.height;
+}
+
+TEST(PictureReduction, StoredPixelsAreAreaMeansOfThePictureEdgesIncluded) {
+    // One row, red rising 0, 30, ... 150; the other channels 255 (an opaque picture).
+    auto row = [](int width, int height) {
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                rgba.insert(rgba.end(), {uint8_t(30 * x), 255, 255, 255});
+        return rgba;
+    };
+    struct Case {
+        desktop::Reduction step;
+        int width, height;
+        int storedWidth, storedHeight;
+        std::vector<int> reds;  // of the stored first row
+    } cases[] = {
+        // 1 + 1/2 and 1/2 + 1 of the picture's pixels; a last pixel alone stands for itself.
+        {desktop::Reduction::TwoThirds, 6, 1, 4, 1, {10, 50, 100, 140}},
+        {desktop::Reduction::TwoThirds, 7, 3, 5, 2, {10, 50, 100, 140, 180}},
+        {desktop::Reduction::Half, 5, 2, 3, 1, {15, 75, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        int width = c.width, height = c.height;
+        std::vector<uint8_t> stored =
+            desktop::reducePicture(row(width, height), width, height, c.step);
+        ASSERT_EQ(width, c.storedWidth);
+        ASSERT_EQ(height, c.storedHeight);
+        ASSERT_EQ(stored.size(), size_t(width * height * 4));
+        for (int x = 0; x < width; ++x) {
+            EXPECT_EQ(stored[size_t(x) * 4], c.reds[size_t(x)]) << x;
+            EXPECT_EQ(stored[size_t(x) * 4 + 3], 255) << x;
+        }
+    }
 }
 
 }  // namespace

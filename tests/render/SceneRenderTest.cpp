@@ -199,5 +199,38 @@ TEST_F(SceneRender, ATypicalSceneCostsAFewDrawCalls) {
     EXPECT_LT(renderer->drawCallsLastFrame(), 50);
 }
 
+TEST_F(SceneRender, FadedOutPicturesCostNothingAndOpaqueOnesStillLetLaterOnesBlend) {
+    scene->addChild(fill(kRed, 0, 0, 480, 320));
+    auto blue = solidTexture(16, kBlue);
+    auto* faded = engine::Sprite::createWithTexture(blue.get());
+    faded->setPosition({100, 100});
+    faded->setOpacity(0);
+    scene->addChild(faded);
+    draw();
+    EXPECT_THAT(at(100, 100), LooksLike(kRed));
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 1);  // the layer alone
+
+    // Opaque pictures and layers are copied; what comes after them blends as before.
+    auto green = solidTexture(16, kGreen);
+    auto halfWhite = solidTexture(16, Rgba{128, 128, 128, 128});
+    auto* opaque = engine::Sprite::createWithTexture(green.get());
+    opaque->setPosition({200, 100});
+    scene->addChild(opaque);
+    auto* glass = engine::Sprite::createWithTexture(halfWhite.get());
+    glass->setPosition({300, 100});
+    scene->addChild(glass);
+    scene->addChild(fill(Rgba{0, 0, 255, 128}, 380, 90, 20, 20));
+    auto* tinted = engine::Sprite::createWithTexture(green.get());
+    tinted->setPosition({200, 200});
+    tinted->setOpacity(128);
+    scene->addChild(tinted);
+    draw();
+    EXPECT_THAT(at(100, 100), LooksLike(kRed));
+    EXPECT_THAT(at(200, 100), LooksLike(kGreen));
+    EXPECT_THAT(at(300, 100), LooksLike((Rgba{255, 128, 128, 255})));
+    EXPECT_THAT(at(390, 100), LooksLike((Rgba{127, 0, 128, 255})));
+    EXPECT_THAT(at(200, 200), LooksLike((Rgba{127, 128, 0, 255})));
+}
+
 }  // namespace
 }  // namespace rendertest

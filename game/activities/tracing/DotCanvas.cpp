@@ -38,6 +38,7 @@ DotCanvas* DotCanvas::resume(engine::Texture* picture, engine::Rect area, float 
 
 void DotCanvas::setUp(engine::Rect area, float resolution, engine::Texture* reused, size_t dots) {
     area_ = area;
+    resolution_ = resolution;
     dotCount_ = dots;
     engine::Renderer& renderer = engine::Director::instance().renderer();
     if (reused) {
@@ -45,9 +46,7 @@ void DotCanvas::setUp(engine::Rect area, float resolution, engine::Texture* reus
     } else {
         engine::Size pixels = pixelSizeFor(area, resolution);
         texture_ = engine::makeRef<engine::Texture>(int(pixels.width), int(pixels.height), true);
-        renderer.beginRenderTexture(texture_.get(),
-                                    {area.size.width * resolution, area.size.height * resolution},
-                                    true, {0, 0, 0, 0});
+        renderer.beginRenderTexture(texture_.get(), pictureArea(), true, {0, 0, 0, 0});
         renderer.endRenderTexture();
         texture_->touch();
     }
@@ -82,7 +81,7 @@ void DotCanvas::bake() {
     if (pending_->shapes().empty()) return;
     engine::Renderer& renderer = engine::Director::instance().renderer();
     if (renderer.drawsAnything()) {
-        renderer.beginRenderTexture(texture_.get(), picture_->contentSize(), false, {});
+        renderer.beginRenderTexture(texture_.get(), pictureArea(), false, {});
         pending_->visit(renderer, engine::Affine::identity());
         renderer.endRenderTexture();
         texture_->touch();

@@ -43,7 +43,13 @@ class DotCanvas : public engine::Node {
     static engine::Size pixelSizeFor(engine::Rect area, float resolution);
     void setUp(engine::Rect area, float resolution, engine::Texture* reused, size_t dots);
 
+    // The picture's own points: the area at the picture's resolution.
+    engine::Size pictureArea() const {
+        return {area_.size.width * resolution_, area_.size.height * resolution_};
+    }
+
     engine::Rect area_;
+    float resolution_ = 1;
     engine::RefPtr<engine::Texture> texture_;
     engine::Sprite* picture_ = nullptr;         // child, shows texture_
     engine::RefPtr<engine::DrawNode> pending_;  // not in the tree: drawn only into the picture

@@ -164,6 +164,8 @@ void Bot::trace(const std::vector<SceneView::Point>& points) {
         }
         at = to;
     }
+    // A lone target (the rest of a stroke begun before) is reached by a finger that moves on it.
+    if (points.size() == 1) touch("move", at);
     touch("up", at);
 }
 

@@ -3,7 +3,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/input/TouchListener.h"
+#include "engine/scene/Sprite.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/engine/TestPng.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -115,6 +117,34 @@ TEST_F(DirectorTest, ReplacedSceneIsFreedWithEverythingInIt) {
     director->replaceScene(Scene::create());
     frames(2);
     EXPECT_EQ(Node::liveCount(), before);
+}
+
+TEST_F(DirectorTest, ReplacementDropsPicturesOnlyTheOldSceneShowed) {
+    for (const char* name : {"shared", "old", "new"})
+        enginetest::writePng(resourceRoot / "res" / (std::string(name) + ".png"), 2, 2,
+                             std::vector<uint8_t>(16, 255));
+    auto* first = Scene::create();
+    first->addChild(Sprite::create("res/shared.png"));
+    first->addChild(Sprite::create("res/old.png"));
+    director->replaceScene(first);
+    frame();
+    auto& cache = TextureCache::shared();
+    ASSERT_TRUE(cache.contains("res/old.png"));
+
+    // The next scene is set up before the old one leaves: what both show stays loaded.
+    auto* second = Scene::create();
+    second->addChild(Sprite::create("res/shared.png"));
+    second->addChild(Sprite::create("res/new.png"));
+    director->replaceScene(second);
+    EXPECT_TRUE(cache.contains("res/old.png")) << "dropped only once the old scene has left";
+    frame();
+    EXPECT_FALSE(cache.contains("res/old.png"));
+    EXPECT_TRUE(cache.contains("res/shared.png"));
+    EXPECT_TRUE(cache.contains("res/new.png"));
+    // Asked for again, a dropped picture loads again.
+    auto again = cache.get("res/old.png");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pixelWidth(), 2);
 }
 
 TEST_F(DirectorTest, CoverPolicyVisibleArea) {

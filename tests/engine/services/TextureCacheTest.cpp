@@ -66,11 +66,88 @@ TEST_F(TextureCacheTest, PixelsArePremultipliedRgba) {
     EXPECT_EQ(texture->pixels(), expected) << "decoded again when asked again";
 }
 
-TEST_F(TextureCacheTest, DecodeOnLoadDecodesInGet) {
+TEST_F(TextureCacheTest, DecodeOnLoadDecodesWhatWasGotSideBySide) {
+    TextureCache plain;
+    auto expected = plain.get("res/sample.png")->pixels();
+    auto expectedWide = plain.get("wide.png")->pixels();
+
     cache.setDecodeOnLoad(true);
+    auto sample = cache.get("res/sample.png");
+    auto wide = cache.get("wide.png");
+    auto broken = cache.get("res/broken.png");
+    ASSERT_TRUE(sample && wide && broken);
+    EXPECT_FALSE(sample->hasPixels()) << "decoded together, at the next decodePending";
+    cache.decodePending();
+    EXPECT_TRUE(sample->hasPixels());
+    EXPECT_TRUE(wide->hasPixels());
+    EXPECT_EQ(sample->pixels(), expected);
+    EXPECT_EQ(wide->pixels(), expectedWide);
+    EXPECT_EQ(cache.pixelMemory(), 3u * 2 * 4 + 2048u * 4);
+
+    // The undecodable picture is left to its first drawing, which warns once.
+    EXPECT_FALSE(broken->hasPixels());
+    EXPECT_TRUE(events.warnings().empty());
+    EXPECT_TRUE(broken->pixels().empty());
+    EXPECT_EQ(events.warnings().size(), 1u);
+
+    // Once decoded, the cache holds nothing for decoding any more: what nobody holds goes.
+    wide = nullptr;
+    cache.removeUnused();
+    EXPECT_FALSE(cache.contains("wide.png"));
+    // A picture the renderer has already taken (drawn before the decoding) is left alone.
+    wide = cache.get("wide.png");
+    wide->setRendererHandle(7);
+    cache.decodePending();
+    EXPECT_FALSE(wide->hasPixels());
+    wide->setRendererHandle(0);
+}
+
+TEST_F(TextureCacheTest, PrefetchDecodesAheadOnlyWhenPicturesAreDecoded) {
+    cache.prefetch("res/sample.png");
+    cache.pollAsync(true);
+    EXPECT_FALSE(cache.contains("res/sample.png")) << "headless: nothing to decode for";
+
+    cache.setDecodeOnLoad(true);
+    cache.prefetch("res/sample.png");
+    cache.prefetch("res/missing.png");
+    EXPECT_FALSE(cache.contains("res/sample.png")) << "cached at the poll";
+    cache.pollAsync(true);
+    ASSERT_TRUE(cache.contains("res/sample.png"));
+    auto sample = cache.get("res/sample.png");
+    EXPECT_TRUE(sample->hasPixels()) << "the scene that asks finds it decoded";
+    EXPECT_FALSE(cache.contains("res/missing.png"));
+    EXPECT_EQ(events.warnings(), std::vector<std::string>{"missing file: res/missing.png"});
+}
+
+TEST_F(TextureCacheTest, DecodeInBackgroundHandsPixelsOverAtThePoll) {
+    cache.setDecodeInBackground(true);
     auto texture = cache.get("res/sample.png");
     ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->pixelWidth(), 3) << "the size is there at once";
+    cache.pollAsync(true);
     EXPECT_TRUE(texture->hasPixels());
+    EXPECT_EQ(texture->pixels(), cache.get("res/sample.png")->pixels());
+
+    // A picture needed before its background decoding ends is decoded on the spot; the
+    // late result changes nothing.
+    auto wide = cache.get("wide.png");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->pixels().size(), 2048u * 4);
+    cache.pollAsync(true);
+    EXPECT_EQ(wide->pixels().size(), 2048u * 4);
+    EXPECT_TRUE(events.warnings().empty());
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsOnlyPicturesSomebodyHolds) {
+    auto held = cache.get("res/sample.png");
+    cache.get("wide.png");
+    cache.removeUnused();
+    EXPECT_TRUE(cache.contains("res/sample.png"));
+    EXPECT_FALSE(cache.contains("wide.png"));
+    EXPECT_EQ(cache.get("res/sample.png"), held) << "the held picture is still the cached one";
+    held = nullptr;
+    cache.removeUnused();
+    EXPECT_FALSE(cache.contains("res/sample.png"));
 }
 
 TEST_F(TextureCacheTest, MissingOrForeignFilesGiveNullAndOneWarning) {

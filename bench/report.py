@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""The performance table: every figure beside its target.
+
+    bench/report.py RESULTS_DIR
+
+reads what bench/run.sh left in RESULTS_DIR (scenes.json, session.json, callgrind/,
+startup.json) and prints a Markdown table; parts that are missing are left out.
+"""
+import glob
+import json
+import os
+import re
+import sys
+
+UPDATE_MS, DRAW_MS, FRAME_MS, CREATION_MS = 0.5, 4.0, 1000 / 60, 50.0
+
+
+def load(path):
+    try:
+        with open(path) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+def mark(ok):
+    return "yes" if ok else "**no**"
+
+
+def callgrind_counts(directory):
+    """Instruction counts by dump name ("scene3 update") from callgrind's dump files."""
+    counts = {}
+    for path in glob.glob(os.path.join(directory, "callgrind.out.*")):
+        name = total = None
+        with open(path, errors="replace") as f:
+            for line in f:
+                if line.startswith("desc: Trigger: Client Request: "):
+                    name = line[len("desc: Trigger: Client Request: "):].strip()
+                elif line.startswith(("summary:", "totals:")) and total is None:
+                    total = int(line.split()[1])
+        if name and total is not None:
+            counts[name] = total
+    return counts
+
+
+def scenes_table(scenes, callgrind, counts):
+    by_tag = {}
+    if callgrind:
+        for s in callgrind["scenes"]:
+            by_tag[s["label"]] = s
+    print("### Scenes (idle or simple scripted touches; GLES on llvmpipe, 1280 × 720)\n")
+    print("| scene | frames | update median / p99 ms (< 0.5) | draw median / p99 ms (< 4) "
+          "| frames > 16.7 ms | draw calls | triangles | creation ms (< 50) | update Ir/frame "
+          "| draw Ir/frame | create Ir | draw vs bare GL (< 2×) | peak RSS MB | textures MB |")
+    print("|" + "---|" * 15)
+    for s in scenes["scenes"]:
+        f = s["frames"]
+        up, dr = f["update_ms"], f["draw_ms"]
+        cg = by_tag.get(s["label"])
+        ir = ["", "", ""]
+        if cg:
+            tag = cg["tag"]
+            if f"{tag} update" in counts and cg["update_frames"]:
+                ir[0] = f"{counts[tag + ' update'] / cg['update_frames'] / 1e3:,.0f} k"
+            if f"{tag} draw" in counts:
+                ir[1] = f"{counts[tag + ' draw'] / cg['draw_frames'] / 1e6:,.1f} M"
+            if f"{tag} create" in counts:
+                ir[2] = f"{counts[tag + ' create'] / 1e6:,.1f} M"
+        floor = s["floor"]
+        print(f"| {s['label']} | {f['frames']} "
+              f"| {up['median']:.3f} / {up['p99']:.3f} {mark(up['p99'] < UPDATE_MS)} "
+              f"| {dr['median']:.2f} / {dr['p99']:.2f} {mark(dr['median'] < DRAW_MS)} "
+              f"| {f['frames_over_16_7ms']} "
+              f"| {f['draw_calls']['median']:.0f} (max {f['draw_calls']['max']:.0f}) "
+              f"| {f['triangles']['median']:.0f} "
+              f"| {s['creation_ms']:.1f} {mark(s['creation_ms'] < CREATION_MS)} "
+              f"| {ir[0]} | {ir[1]} | {ir[2]} "
+              f"| {floor['draw_ms']:.2f} / {floor['bare_ms']:.2f} = {floor['ratio']:.2f} "
+              f"{mark(floor['ratio'] < 2)} "
+              f"| {s['peak_rss_mb']:.0f} | {s['texture_mb']:.1f} |")
+    print()
+
+
+def long_plays(scenes, session):
+    """The first ten seconds of a long play against its last ten (frame median, within 10 %)."""
+    plays = []
+    for s in (scenes or {}).get("scenes", []):
+        if "early" in s:
+            plays.append((f"{s['label']} ({s['played_seconds']:.0f} s)", s["early"], s["late"]))
+    for name, s in sorted((session or {}).get("scenes", {}).items()):
+        if "early" in s:
+            plays.append((f"{name} over the bots' session ({s['seconds']:.0f} s in it)",
+                          s["early"], s["late"]))
+    if not plays:
+        return
+    print("### Long plays: the first ten seconds against the last ten\n")
+    print("| play | frame median ms, first 10 s | last 10 s | change (within 10 %) |")
+    print("|---|---|---|---|")
+    for label, early, late in plays:
+        first, last = early["frame_ms"]["median"], late["frame_ms"]["median"]
+        change = (last - first) / first * 100 if first else 0
+        print(f"| {label} | {first:.2f} | {last:.2f} | {change:+.0f} % {mark(abs(change) <= 10)} |")
+    print()
+
+
+def session_table(session, startup):
+    print("### The bots' session (a journey, free play in each activity, expert tracing A to Z)\n")
+    print(f"{session['virtual_seconds'] / 60:.1f} minutes of play, {session['frames']} frames; "
+          f"frames over 16.7 ms outside scene creation: "
+          f"{session['frames_over_16_7ms_outside_creation']} "
+          f"{mark(session['frames_over_16_7ms_outside_creation'] == 0)}; "
+          f"peak resident memory {session['peak_rss_mb']:.0f} MB (< 120) "
+          f"{mark(session['peak_rss_mb'] < 120)}; texture memory at most "
+          f"{session['texture_peak_mb']:.1f} MB.")
+    menu = (startup or {}).get("gcompris_menu") or {}
+    if menu.get("peak_rss_mb"):
+        limit = 0.6 * menu["peak_rss_mb"]
+        print(f"Against GCompris's menu alone ({menu['peak_rss_mb']:.0f} MB in the same run): "
+              f"{session['peak_rss_mb'] / menu['peak_rss_mb']:.2f}× (< 0.6×, {limit:.0f} MB) "
+              f"{mark(session['peak_rss_mb'] < limit)}.")
+    if session.get("textures_at_peak"):
+        print("Largest textures at the texture peak: " + ", ".join(session["textures_at_peak"]) + ".")
+    if session.get("problems"):
+        print(f"Session problems: {session['problems']}.")
+    print()
+    print("| scene | seconds | update median / p99 / max ms (< 0.5) | draw median / p99 / max ms (< 4) "
+          "| frames > 16.7 ms | draw calls median / max | creations | creation median / max ms (< 50) |")
+    print("|" + "---|" * 8)
+    for name, s in sorted(session["scenes"].items()):
+        f = s["frames"]
+        up, dr = f["update_ms"], f["draw_ms"]
+        print(f"| {name} | {s['seconds']:.0f} "
+              f"| {up['median']:.3f} / {up['p99']:.3f} / {up['max']:.1f} "
+              f"| {dr['median']:.2f} / {dr['p99']:.2f} / {dr['max']:.1f} "
+              f"| {f['frames_over_16_7ms']} | {f['draw_calls']['median']:.0f} / {f['draw_calls']['max']:.0f} "
+              f"| {s['creations']} "
+              f"| {s['creation_ms']['median']:.1f} / {s['creation_ms']['max']:.1f} "
+              f"{mark(s['creation_ms']['max'] < CREATION_MS)} |")
+    print()
+
+
+def startup_table(startup):
+    ours = startup["letterpaws"]
+    print(f"### Start-up under Xvfb (median of {startup['runs']})\n")
+    print("| figure | Letter Paws | GCompris menu | GCompris drawletters | target |")
+    print("|---|---|---|---|---|")
+    menu = startup.get("gcompris_menu") or {}
+    draw = startup.get("gcompris_drawletters") or {}
+    splash = ours["splash_first_frame_ms"]
+    screen = ours["screen_first_drawn_ms"]
+    print(f"| first frame of the splash (game's own log) | {splash:.0f} ms | | | < 250 ms "
+          f"{mark(splash < 250)} |")
+    print(f"| first drawn picture on the screen (screen_watch) | {screen:.0f} ms "
+          f"| {menu.get('first_drawn_ms', 0):.0f} ms | {draw.get('first_drawn_ms', 0):.0f} ms | |")
+    print(f"| screen shows its final picture | | {menu.get('final_picture_ms', 0):.0f} ms "
+          f"| {draw.get('final_picture_ms', 0):.0f} ms | |")
+    print(f"| first frame of the title menu | {ours['title_first_frame_ms']:.0f} ms "
+          f"(the splash lasts 6 s) | | | |")
+    if not menu:
+        print(f"| GCompris | {startup.get('gcompris', 'not measured')}: no ratios | | | |")
+    if menu:
+        ratio = menu["first_drawn_ms"] / splash
+        ratio_screen = menu["first_drawn_ms"] / screen
+        # Judged on the screen, where both programs are watched the same way.
+        print(f"| GCompris's first drawn picture ÷ ours | {ratio_screen:.1f}× (screen), "
+              f"{ratio:.1f}× (against our log) | | | ≥ 4× on the screen "
+              f"{mark(ratio_screen >= 4)} |")
+        if draw.get("final_picture_ms"):
+            print(f"| GCompris's drawletters ready ÷ our splash | "
+                  f"{draw['final_picture_ms'] / splash:.1f}× | | | |")
+    peak = ours["peak_rss_mb"]
+    print(f"| peak resident memory to the title menu | {peak:.0f} MB "
+          f"| {menu.get('peak_rss_mb', 0):.0f} MB | {draw.get('peak_rss_mb', 0):.0f} MB "
+          f"| < 0.6 × GCompris menu "
+          f"{mark(bool(menu) and peak < 0.6 * menu['peak_rss_mb'])} |")
+    print()
+
+
+def main():
+    results = sys.argv[1]
+    scenes = load(os.path.join(results, "scenes.json"))
+    callgrind = load(os.path.join(results, "callgrind", "scenes.json"))
+    counts = callgrind_counts(os.path.join(results, "callgrind"))
+    session = load(os.path.join(results, "session.json"))
+    startup = load(os.path.join(results, "startup.json"))
+    if scenes:
+        print(f"Renderer: {scenes['renderer']}\n")
+        scenes_table(scenes, callgrind, counts)
+    if session:
+        session_table(session, startup)
+    long_plays(scenes, session)
+    if startup:
+        startup_table(startup)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,366 @@
+// Per-scene frame cost of the game on the GLES renderer at 1280 × 720 (software rasteriser
+// here), on the virtual clock: each scene entered as the hub or the letter map would leave the
+// settings, then idle or played with simple scripted touches.
+//
+//   scene_bench ASSET_DIR OUT.json            wall time of every frame, split into update and
+//                                              draw; draw calls, triangles, scene creation,
+//                                              peak resident memory and texture memory; the
+//                                              last frame drawn again and against a bare loop
+//   scene_bench ASSET_DIR OUT.json --session [SECONDS]
+//                                              the bots' session (a journey, SECONDS of free
+//                                              play in each activity, default 300, and the
+//                                              expert tracing run), frames by scene
+//   scene_bench ASSET_DIR OUT.json [--callgrind] --only WORD
+//                                              only the plans whose label holds WORD
+//   scene_bench ASSET_DIR OUT.json --callgrind under valgrind --tool=callgrind: shorter plays,
+//                                              one dump per scene and phase (create, update,
+//                                              draw), read by bench/report.py
+//
+// Long plays: five minutes of scribbling in tracing (wall mode); in the session, the hub over
+// the whole session and jumping over its free-play run. Each compares its first ten seconds
+// of frames with its last ten.
+
+#include <valgrind/callgrind.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+#include "bench/scenes/BareFloor.h"
+#include "bench/scenes/BotSession.h"
+#include "bench/scenes/SceneRig.h"
+#include "bench/scenes/Stats.h"
+#include "engine/core/Memory.h"
+#include "game/app/Navigation.h"
+#include "game/app/SettingsKeys.h"
+
+namespace {
+
+using bench::SceneRig;
+using nlohmann::json;
+
+struct Plan {
+    std::string label;
+    SceneId scene;
+    std::function<void(engine::Settings&)> setUp;
+    std::function<void(SceneRig&, bool quick)> play;
+    bool longPlay = false;  // compare the first and last ten seconds
+};
+
+void freePlay(engine::Settings& s) {
+    s.setBool(keys::kInfiniteMode, true);
+    s.setInt(keys::kCurrentWorld, 1);
+    s.setInt(keys::kCurrentStep, 0);
+    s.setInt(keys::kCurrentProgress, 0);
+    s.setFloat(keys::kCharacterPosition, 0);
+    s.setFloat(keys::kBackgroundPosition, 0);
+    s.setBool(keys::kIsCaps, true);
+    s.setBool(keys::kTraceBoard, false);
+}
+
+void journey(engine::Settings& s) {
+    freePlay(s);
+    s.setBool(keys::kInfiniteMode, false);
+    s.setInt(keys::kCurrentLetterWorld, 2);
+    s.setInt(keys::kWhichLetter, 3);
+}
+
+// The touches' own random source, apart from the game's.
+uint32_t randomBelow(uint32_t n) {
+    static std::mt19937 source(11);
+    return uint32_t(source() % n);
+}
+
+float randomIn(float low, float high) {
+    return low + (high - low) * float(randomBelow(10001)) / 10000.0f;
+}
+
+void idle(SceneRig& rig, double seconds) {
+    rig.seconds(seconds);
+}
+
+// Taps at random places of the play area, one every `interval` seconds.
+void taps(SceneRig& rig, double seconds, double interval) {
+    for (double t = 0; t < seconds; t += interval) {
+        rig.tap(randomIn(60, 420), randomIn(40, 230));
+        rig.seconds(interval - 2.0 / 60);
+    }
+}
+
+// Random strokes over the middle of the screen, as a child scribbles.
+void scribble(SceneRig& rig, double seconds) {
+    for (double t = 0; t < seconds;) {
+        double length = randomIn(0.3f, 1.2f);
+        rig.drag(randomIn(140, 340), randomIn(50, 250), randomIn(140, 340), randomIn(50, 250),
+                 length);
+        t += length + 2.0 / 60;
+    }
+}
+
+// Drags from the lower strip (tiles, pieces, stickers) to random places above.
+void dragsFromBelow(SceneRig& rig, double seconds) {
+    for (double t = 0; t < seconds; t += 1.0) {
+        rig.drag(randomIn(80, 400), randomIn(40, 90), randomIn(100, 380), randomIn(120, 240), 0.6);
+        rig.seconds(0.4);
+    }
+}
+
+void swipes(SceneRig& rig, double seconds) {
+    for (double t = 0; t < seconds; t += 1.5) {
+        bool left = randomBelow(3) != 0;
+        rig.drag(left ? 330 : 150, 160, left ? 150 : 330, 160, 0.25);
+        rig.seconds(1.2);
+    }
+}
+
+std::vector<Plan> plans() {
+    auto q = [](bool quick, double full) { return quick ? std::min(full, 8.0) : full; };
+    return {
+        {"Intro", SceneId::Intro, freePlay, [](SceneRig& r, bool) { idle(r, 5.5); }},
+        {"MainMenu", SceneId::MainMenu, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 10)); }},
+        {"MainMenu2 (hub)", SceneId::MainMenu2, freePlay,
+         [&](SceneRig& r, bool k) { idle(r, q(k, 20)); }},
+        {"Level (map, world 1)", SceneId::Level, freePlay,
+         [&](SceneRig& r, bool k) { idle(r, q(k, 10)); }},
+        {"Review", SceneId::Review, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 6)); }},
+        {"MoreGames", SceneId::MoreGames, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 6)); }},
+        {"MenuTrace", SceneId::MenuTrace, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 8)); }},
+        {"Tracing (free play), 5 min scribbling", SceneId::Tracing, freePlay,
+         [&](SceneRig& r, bool k) { scribble(r, q(k, 300)); }, true},
+        {"MenuFlash", SceneId::MenuFlash, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 8)); }},
+        {"Flashcards, swipes", SceneId::Flashcards, freePlay,
+         [&](SceneRig& r, bool k) { swipes(r, q(k, 40)); }},
+        {"Spelling (free play), drags", SceneId::Spelling, freePlay,
+         [&](SceneRig& r, bool k) { dragsFromBelow(r, q(k, 30)); }},
+        {"Puzzles (free play), drags", SceneId::Puzzles, freePlay,
+         [&](SceneRig& r, bool k) { dragsFromBelow(r, q(k, 30)); }},
+        {"Jumping (free play), taps", SceneId::Jumping, freePlay,
+         [&](SceneRig& r, bool k) { taps(r, q(k, 30), 0.5); }},
+        {"Jumping (journey C), taps", SceneId::Jumping, journey,
+         [&](SceneRig& r, bool k) { taps(r, q(k, 12), 0.7); }},
+        {"Reward (sticker board), drags", SceneId::Reward, freePlay,
+         [&](SceneRig& r, bool k) { dragsFromBelow(r, q(k, 12)); }},
+        {"Diploma (C)", SceneId::Diploma, journey, [&](SceneRig& r, bool k) { idle(r, q(k, 15)); }},
+    };
+}
+
+json frameStats(const std::vector<bench::FrameSample>& frames) {
+    std::vector<double> update, draw, total, calls, triangles;
+    int over = 0;
+    for (const auto& f : frames) {
+        if (f.creation) continue;
+        update.push_back(f.update * 1e3);
+        draw.push_back(f.draw * 1e3);
+        total.push_back((f.update + f.draw) * 1e3);
+        calls.push_back(f.drawCalls);
+        triangles.push_back(f.triangles);
+        if (f.update + f.draw > 1.0 / 60) ++over;
+    }
+    auto spread = [](const std::vector<double>& v) {
+        bench::Spread s = bench::spreadOf(v);
+        return json{{"median", s.median}, {"p99", s.p99}, {"max", s.max}};
+    };
+    return {{"frames", update.size()},     {"update_ms", spread(update)},
+            {"draw_ms", spread(draw)},     {"frame_ms", spread(total)},
+            {"draw_calls", spread(calls)}, {"triangles", spread(triangles)},
+            {"frames_over_16_7ms", over}};
+}
+
+// The frames of `scene` within [from, to) virtual seconds of the play's start.
+std::vector<bench::FrameSample> window(const std::vector<bench::FrameSample>& frames, int scene,
+                                       double start, double from, double to) {
+    std::vector<bench::FrameSample> picked;
+    for (const auto& f : frames)
+        if (f.scene == scene && f.time - start >= from && f.time - start < to) picked.push_back(f);
+    return picked;
+}
+
+// The largest textures at the texture peak, "name W×H MB" (render targets unnamed).
+json heldTextures(const SceneRig& rig) {
+    json list = json::array();
+    for (const auto& t : rig.texturesAtPeak())
+        list.push_back((t.name.empty() ? std::string("render target") : t.name) + " " +
+                       std::to_string(t.width) + "x" + std::to_string(t.height) + " " +
+                       std::to_string(double(t.bytes) / (1 << 20)).substr(0, 4) + " MB");
+    return list;
+}
+
+json runWall(SceneRig& rig, const Plan& plan) {
+    plan.setUp(rig.settings());
+    bench::resetPeakResident();
+    size_t firstSample = rig.samples().size();
+    double start = rig.director().time();
+    double creation = rig.enter(int(plan.scene));
+    std::string sceneName = rig.runningSceneName();
+    int scene = rig.sceneIndex(sceneName);
+    plan.play(rig, false);
+    std::vector<bench::FrameSample> own,
+        all(rig.samples().begin() + ptrdiff_t(firstSample), rig.samples().end());
+    for (const auto& f : all)
+        if (f.scene == scene) own.push_back(f);
+    json result = {{"label", plan.label},
+                   {"scene", sceneName},
+                   {"creation_ms", creation * 1e3},
+                   {"frames", frameStats(own)}};
+    // Frames of other scenes the play led to (a finished game hands over).
+    int otherFrames = int(all.size() - own.size());
+    if (otherFrames > 0) result["frames_in_other_scenes"] = otherFrames;
+    if (plan.longPlay) {
+        double end = all.empty() ? start : all.back().time;
+        double length = end - start;
+        result["early"] = frameStats(window(all, scene, start, 0, 10));
+        result["late"] = frameStats(window(all, scene, start, length - 10, length + 1));
+        result["played_seconds"] = length;
+    }
+    // The last frame drawn again as it stands, and the same triangles through a bare loop.
+    std::vector<desktop::GlRenderer::Batch> batches;
+    rig.drawFrozen(3);
+    rig.renderer().captureNextFrame(&batches);
+    std::vector<double> frozen = rig.drawFrozen(60);
+    std::vector<double> bare = bench::drawBareFloor(rig.renderer(), batches, 60);
+    size_t triangles = 0;
+    for (const auto& b : batches)
+        triangles += b.indices.size() / 3;
+    double frozenMedian = bench::spreadOf(frozen).median, bareMedian = bench::spreadOf(bare).median;
+    result["floor"] = {{"triangles", triangles},
+                       {"batches", batches.size()},
+                       {"draw_ms", frozenMedian * 1e3},
+                       {"bare_ms", bareMedian * 1e3},
+                       {"ratio", bareMedian > 0 ? frozenMedian / bareMedian : 0}};
+    result["peak_rss_mb"] = double(bench::peakResidentBytes()) / (1 << 20);
+    result["texture_mb"] = double(rig.renderer().textures().peakBytes()) / (1 << 20);
+    result["textures_at_peak"] = heldTextures(rig);
+    rig.resetTexturePeak();
+    return result;
+}
+
+// Under callgrind: the update of every frame of a short play (drawing off), then the drawing
+// of its last frame, each its own dump.
+json runCallgrind(SceneRig& rig, const Plan& plan, int index) {
+    plan.setUp(rig.settings());
+    std::string tag = "scene" + std::to_string(index);
+    CALLGRIND_ZERO_STATS;
+    rig.enter(int(plan.scene));
+    CALLGRIND_DUMP_STATS_AT((tag + " create").c_str());
+    std::string sceneName = rig.runningSceneName();
+    size_t first = rig.samples().size();
+    plan.play(rig, true);
+    CALLGRIND_DUMP_STATS_AT((tag + " update").c_str());
+    size_t frames = rig.samples().size() - first;
+    rig.drawFrozen(2);  // uploads and shader compiles happen once; they count as creation
+    const int draws = 3;
+    CALLGRIND_ZERO_STATS;
+    rig.drawFrozen(draws);
+    CALLGRIND_DUMP_STATS_AT((tag + " draw").c_str());
+    return {{"label", plan.label},
+            {"scene", sceneName},
+            {"tag", tag},
+            {"update_frames", frames},
+            {"draw_frames", draws}};
+}
+
+// The session's frames by scene, with each scene's creation: the set-up inside the frame
+// that asked for it, plus its first frame.
+json runSession(SceneRig& rig, double freePlaySeconds) {
+    bench::resetPeakResident();
+    rig.resetTexturePeak();
+    bench::SessionLength length;
+    length.freePlaySeconds = freePlaySeconds;
+    auto began = std::chrono::steady_clock::now();
+    std::string problems = bench::playBotSession(rig, length, [&](const std::string& part) {
+        double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        std::fprintf(stderr, "session: %s (at %.0f s of play, %.0f s of wall time)\n", part.c_str(),
+                     rig.director().time(), wall);
+    });
+    const auto& samples = rig.samples();
+    json scenes = json::object();
+    for (size_t index = 0; index < rig.sceneNames().size(); ++index) {
+        std::vector<bench::FrameSample> own;
+        std::vector<double> creations;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            if (samples[i].scene != int(index)) continue;
+            own.push_back(samples[i]);
+            if (samples[i].entered) {
+                double setUp = i > 0 && samples[i - 1].requested ? samples[i - 1].update : 0;
+                creations.push_back((setUp + samples[i].update + samples[i].draw) * 1e3);
+            }
+        }
+        if (own.empty()) continue;
+        bench::Spread creation = bench::spreadOf(creations);
+        json entry = {{"frames", frameStats(own)},
+                      {"seconds", double(own.size()) / 60},
+                      {"creations", creation.count},
+                      {"creation_ms", {{"median", creation.median}, {"max", creation.max}}}};
+        // The scene's first and last ten seconds of frames, wherever in the session they fell.
+        const size_t tenSeconds = 600;
+        if (own.size() >= 3 * tenSeconds) {
+            std::vector<bench::FrameSample> early, late;
+            for (size_t i = 0; i < own.size(); ++i) {
+                if (i < tenSeconds) early.push_back(own[i]);
+                if (i >= own.size() - tenSeconds) late.push_back(own[i]);
+            }
+            entry["early"] = frameStats(early);
+            entry["late"] = frameStats(late);
+        }
+        scenes[rig.sceneNames()[index]] = entry;
+    }
+    int over = 0;
+    for (const auto& f : samples)
+        if (!f.creation && f.update + f.draw > 1.0 / 60) ++over;
+    return {{"scenes", scenes},
+            {"virtual_seconds", rig.director().time()},
+            {"frames", samples.size()},
+            {"frames_over_16_7ms_outside_creation", over},
+            {"problems", problems},
+            {"peak_rss_mb", double(bench::peakResidentBytes()) / (1 << 20)},
+            {"texture_peak_mb", double(rig.renderer().textures().peakBytes()) / (1 << 20)},
+            {"textures_at_peak", heldTextures(rig)}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr,
+                     "usage: scene_bench ASSET_DIR OUT.json [--callgrind | --session [SECONDS]]\n");
+        return 2;
+    }
+    engine::returnLargeBuffersToSystem();  // as the game's main does
+    std::string mode = argc > 3 ? argv[3] : "";
+    bool callgrind = mode == "--callgrind";
+    if (mode == "--only") mode.clear();
+    SceneRig rig(argv[1], !callgrind, callgrind);
+    if (!rig.valid()) {
+        std::fprintf(stderr, "scene_bench: skipped (%s)\n", rig.error().c_str());
+        return 0;
+    }
+    if (mode == "--session") {
+        json session = runSession(rig, argc > 4 ? std::atof(argv[4]) : 300);
+        session["renderer"] = reinterpret_cast<const char*>(desktop::gl.GetString(GL_RENDERER));
+        std::ofstream(argv[2]) << session.dump(1) << "\n";
+        return 0;
+    }
+    json out = {{"mode", callgrind ? "callgrind" : "wall"},
+                {"renderer", reinterpret_cast<const char*>(desktop::gl.GetString(GL_RENDERER))},
+                {"window", {SceneRig::kWidth, SceneRig::kHeight}},
+                {"scenes", json::array()}};
+    // --only WORD: the plans whose label holds WORD (for trying a change on one scene).
+    std::string only;
+    for (int i = 3; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--only") only = argv[i + 1];
+    std::vector<Plan> all = plans();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!only.empty() && all[i].label.find(only) == std::string::npos) continue;
+        std::fprintf(stderr, "scene_bench: %s\n", all[i].label.c_str());
+        out["scenes"].push_back(callgrind ? runCallgrind(rig, all[i], int(i))
+                                          : runWall(rig, all[i]));
+    }
+    std::ofstream(argv[2]) << out.dump(1) << "\n";
+    return 0;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The game as the desktop runner runs it (GLES renderer at 1280 × 720, offscreen, no vsync),
+// on the virtual clock, with every frame's cost recorded by scene: wall time of the update and
+// of the drawing, draw calls and triangles. Scenes are entered by navigation::goTo or by
+// whatever drives the automation driver (taps, bots).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "platform/headless/AutomationDriver.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/GlWindow.h"
+
+namespace bench {
+
+struct FrameSample {
+    int scene = 0;                // index into SceneRig::sceneNames()
+    double time = 0;              // virtual seconds at the end of the frame
+    double update = 0, draw = 0;  // wall seconds
+    int drawCalls = 0, triangles = 0;
+    bool creation = false;   // a frame that made or entered a scene
+    bool entered = false;    // the first frame of a new scene (its entry and first drawing)
+    bool requested = false;  // the frame whose callbacks set up the next scene
+};
+
+class SceneRig {
+  public:
+    static constexpr int kWidth = 1280, kHeight = 720;
+
+    // `draw` false: frames are not drawn (as headless), except by drawFrozen.
+    SceneRig(const std::string& assetDir, bool draw, bool deterministicLoading);
+    ~SceneRig();
+    bool valid() const { return valid_; }
+    const std::string& error() const { return error_; }
+
+    engine::Director& director() { return *director_; }
+    headless::AutomationDriver& driver() { return *driver_; }
+    desktop::GlRenderer& renderer() { return *renderer_; }
+    engine::Settings& settings() { return director_->settings(); }
+
+    // Makes the scene for `id` and enters it with one frame; returns the wall seconds of its
+    // set-up plus that first frame.
+    double enter(int sceneId);
+    void frames(int count);
+    void seconds(double virtualSeconds) { frames(int(virtualSeconds * 60 + 0.5)); }
+    void tap(float x, float y);
+    void drag(float x1, float y1, float x2, float y2, double virtualSeconds);
+
+    // Draws the running scene `count` times without stepping; wall seconds of each.
+    std::vector<double> drawFrozen(int count);
+
+    const std::vector<FrameSample>& samples() const { return samples_; }
+    const std::vector<std::string>& sceneNames() const { return names_; }
+    std::string runningSceneName() const;
+    int sceneIndex(const std::string& name);
+    void setDrawing(bool draw) { drawing_ = draw; }
+    // The largest textures held at the highest texture memory since the last reset.
+    const std::vector<desktop::GlTextures::Held>& texturesAtPeak() const { return atPeak_; }
+    void resetTexturePeak();
+
+  private:
+    class MeasuredRenderer;
+    bool valid_ = false;
+    std::string error_;
+    std::unique_ptr<desktop::GlWindow> window_;
+    desktop::GlRenderer* renderer_ = nullptr;
+    std::unique_ptr<engine::Director> director_;
+    std::unique_ptr<headless::AutomationDriver> driver_;
+    std::vector<FrameSample> samples_;
+    std::vector<std::string> names_;
+    bool drawing_ = true;
+    std::string dataDir_;
+    std::vector<desktop::GlTextures::Held> atPeak_;
+    size_t atPeakBytes_ = 0;
+};
+
+// Peak resident memory of this process since the last reset, bytes; reset starts it again
+// from the present resident size.
+size_t peakResidentBytes();
+void resetPeakResident();
+
+}  // namespace bench

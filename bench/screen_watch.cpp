@@ -1,0 +1,132 @@
+// Starts a program on an X display and watches the screen, the same way for any program:
+//
+//   screen_watch SECONDS -- PROGRAM ARGS...
+//
+// prints one line of JSON: when the screen first showed a drawn picture (more than a handful of
+// colours on a grid of samples, so a window cleared to one colour does not count), when it last
+// changed, when it first showed the picture it ended on, all in ms since the program was
+// started; and the program's peak resident memory (VmHWM) just before it is stopped.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Look {
+    size_t colours = 0;
+    uint64_t hash = 0;
+};
+
+// A 64 × 36 grid of samples of the root window.
+Look look(Display* display, Window root, int width, int height) {
+    Look result;
+    XImage* image = XGetImage(display, root, 0, 0, unsigned(width), unsigned(height), AllPlanes,
+                              ZPixmap);
+    if (!image) return result;
+    std::set<unsigned long> colours;
+    uint64_t hash = 1469598103934665603ull;
+    for (int gy = 0; gy < 36; ++gy)
+        for (int gx = 0; gx < 64; ++gx) {
+            unsigned long pixel =
+                XGetPixel(image, (gx * width) / 64 + width / 128, (gy * height) / 36 + height / 72);
+            colours.insert(pixel);
+            hash = (hash ^ pixel) * 1099511628211ull;
+        }
+    XDestroyImage(image);
+    result.colours = colours.size();
+    result.hash = hash;
+    return result;
+}
+
+long peakResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4 || std::string(argv[2]) != "--") {
+        std::fprintf(stderr, "usage: screen_watch SECONDS -- PROGRAM ARGS...\n");
+        return 2;
+    }
+    double seconds = std::atof(argv[1]);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "screen_watch: no X display\n");
+        return 1;
+    }
+    Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    const Look before = look(display, root, attributes.width, attributes.height);
+
+    auto start = Clock::now();
+    pid_t child = fork();
+    if (child == 0) {
+        execvp(argv[3], argv + 3);
+        _exit(127);
+    }
+    auto ms = [&](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - start).count();
+    };
+    double firstDrawn = -1, lastChange = -1;
+    uint64_t lastHash = before.hash;
+    std::vector<std::pair<double, uint64_t>> changes;
+    long peak = -1;
+    while (ms(Clock::now()) < seconds * 1000) {
+        Look now = look(display, root, attributes.width, attributes.height);
+        double t = ms(Clock::now());
+        if (firstDrawn < 0 && now.colours > 8) firstDrawn = t;
+        if (now.hash != lastHash) {
+            lastChange = t;
+            lastHash = now.hash;
+            changes.emplace_back(t, now.hash);
+        }
+        if (long kb = peakResidentKb(child); kb > 0) peak = kb;
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            child = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    double settled = -1;
+    for (const auto& [t, hash] : changes)
+        if (hash == lastHash) {
+            settled = t;
+            break;
+        }
+    if (child > 0) {
+        kill(child, SIGTERM);
+        for (int i = 0; i < 100 && waitpid(child, nullptr, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    auto startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch());
+    std::printf("{\"start_ns\":%lld,\"first_drawn_ms\":%.1f,\"last_change_ms\":%.1f,\"final_picture_ms\":%.1f,"
+                "\"changes\":%zu,\"peak_rss_mb\":%.1f,\"exited_early\":%s}\n",
+                static_cast<long long>(startNs.count()), firstDrawn, lastChange, settled, changes.size(), double(peak) / 1024,
+                child < 0 ? "true" : "false");
+    XCloseDisplay(display);
+    return 0;
+}
