@@ -406,8 +406,6 @@ void Jumping::catAnimationEnded(int track) {
         cat_->clearTracks();
         cat_->setToSetupPose();
         cat_->setAnimation(Cat::kSceneTrack, "idle1_hand_on_side", true);
-        Director::instance().drawScene();
-        Director::instance().drawScene();
     } else if (track == kLastJumpTrack) {
         cat_->clearTracks();
         cat_->setToSetupPose();

@@ -147,7 +147,6 @@ void Puzzles::setUpWorld() {
         cat->clearTracks();
         cat->setToSetupPose();
         cat->setAnimation(Cat::kSceneTrack, "idle1", true);
-        engine::Director::instance().drawScene();
     });
 }
 

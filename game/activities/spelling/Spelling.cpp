@@ -190,7 +190,6 @@ void Spelling::setUpWorld() {
         cat->clearTracks();
         cat->setToSetupPose();
         cat->setAnimation(Cat::kSceneTrack, "idle1", true);
-        engine::Director::instance().drawScene();
     });
 }
 

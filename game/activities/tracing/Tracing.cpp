@@ -187,7 +187,6 @@ void Tracing::setUpWorld() {
         cat->clearTracks();
         cat->setToSetupPose();
         cat->setAnimation(Cat::kSceneTrack, "idle1", true);
-        engine::Director::instance().drawScene();
     });
 }
 
