@@ -10,6 +10,10 @@
 //                                              the bots' session (a journey, SECONDS of free
 //                                              play in each activity, default 300, and the
 //                                              expert tracing run), frames by scene
+//   scene_bench ASSET_DIR OUT.json --session SECONDS --frames FRAMES.csv
+//                                              the same, and every frame of it in FRAMES.csv
+//                                              (scene, virtual time, update and draw ms, draw
+//                                              calls), for finding where a scene's cost grows
 //   scene_bench ASSET_DIR OUT.json [--callgrind] --only WORD
 //                                              only the plans whose label holds WORD
 //   scene_bench ASSET_DIR OUT.json --callgrind under valgrind --tool=callgrind: shorter plays,
@@ -36,6 +40,7 @@
 #include "bench/scenes/SceneRig.h"
 #include "bench/scenes/Stats.h"
 #include "engine/core/Memory.h"
+#include "game/activities/tracing/Tracing.h"
 #include "game/app/Navigation.h"
 #include "game/app/SettingsKeys.h"
 
@@ -61,6 +66,19 @@ void freePlay(engine::Settings& s) {
     s.setFloat(keys::kBackgroundPosition, 0);
     s.setBool(keys::kIsCaps, true);
     s.setBool(keys::kTraceBoard, false);
+}
+
+// Expert tracing at Z, every letter already painted: the letter wall's finale.
+void expertAtZ(engine::Settings& s) {
+    freePlay(s);
+    s.setBool(keys::kTraceBoard, true);
+    s.setInt(keys::kWhichLetter, strokes::kLetterCount);
+    // Each letter scribbled over as a child does it (about a thousand dots).
+    std::mt19937 dots(5);
+    Tracing::clearBoardPoints();
+    for (auto& record : Tracing::boardPoints)
+        for (int i = 0; i < 1000; ++i)
+            record.push_back({float(dots() % 200), float(dots() % 200)});
 }
 
 void journey(engine::Settings& s) {
@@ -132,6 +150,12 @@ std::vector<Plan> plans() {
         {"MenuTrace", SceneId::MenuTrace, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 8)); }},
         {"Tracing (free play), 5 min scribbling", SceneId::Tracing, freePlay,
          [&](SceneRig& r, bool k) { scribble(r, q(k, 300)); }, true},
+        {"Tracing (expert), the letter wall after Z", SceneId::Tracing, expertAtZ,
+         [&](SceneRig& r, bool k) {
+             if (auto* tracing = dynamic_cast<Tracing*>(r.director().runningScene()))
+                 tracing->move(0);  // the letter is done: the wall comes down
+             idle(r, q(k, 20));
+         }},
         {"MenuFlash", SceneId::MenuFlash, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 8)); }},
         {"Flashcards, swipes", SceneId::Flashcards, freePlay,
          [&](SceneRig& r, bool k) { swipes(r, q(k, 40)); }},
@@ -344,6 +368,13 @@ int main(int argc, char** argv) {
         json session = runSession(rig, argc > 4 ? std::atof(argv[4]) : 300);
         session["renderer"] = reinterpret_cast<const char*>(desktop::gl.GetString(GL_RENDERER));
         std::ofstream(argv[2]) << session.dump(1) << "\n";
+        if (argc > 6 && std::string(argv[5]) == "--frames") {
+            std::ofstream csv(argv[6]);
+            csv << "scene,time,update_ms,draw_ms,draw_calls,creation\n";
+            for (const auto& f : rig.samples())
+                csv << rig.sceneNames()[size_t(f.scene)] << ',' << f.time << ',' << f.update * 1e3
+                    << ',' << f.draw * 1e3 << ',' << f.drawCalls << ',' << f.creation << "\n";
+        }
         return 0;
     }
     json out = {{"mode", callgrind ? "callgrind" : "wall"},
