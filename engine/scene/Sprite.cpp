@@ -1,5 +1,7 @@
 #include "engine/scene/Sprite.h"
 
+#include <utility>
+
 #include "engine/assets/TextureCache.h"
 
 namespace engine {
@@ -23,11 +25,13 @@ Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 void Sprite::setTexture(const std::string& file) {
     textureName_ = file;
     texture_ = TextureCache::shared().get(file);
+    region_ = {{0, 0}, {1, 1}};
     setContentSize(texture_ ? texture_->contentSize() : Size{});
 }
 
 void Sprite::setTexture(Texture* texture) {
     texture_ = RefPtr<Texture>(texture);
+    region_ = {{0, 0}, {1, 1}};
     textureName_ = texture ? texture->name() : std::string();
     setContentSize(texture ? texture->contentSize() : Size{});
 }
@@ -35,9 +39,11 @@ void Sprite::setTexture(Texture* texture) {
 void Sprite::draw(Renderer& renderer, const Affine& transform) {
     if (!texture_) return;
     Size size = contentSize();
-    float u0 = flippedX_ ? 1.0f : 0.0f, u1 = 1.0f - u0;
+    float u0 = region_.origin.x, u1 = u0 + region_.size.width;
+    if (flippedX_) std::swap(u0, u1);
     // v = 0 is the picture's top row, which belongs at the top of the quad.
-    float vTop = flippedY_ ? 1.0f : 0.0f, vBottom = 1.0f - vTop;
+    float vTop = region_.origin.y, vBottom = vTop + region_.size.height;
+    if (flippedY_) std::swap(vTop, vBottom);
     Color c = color();
     uint8_t a = opacity();
     Vertex quad[4] = {

@@ -24,6 +24,12 @@ public:
     // The resource name the picture was made from ("" for run-time textures).
     const std::string& textureName() const { return textureName_; }
 
+    // Shows only this part of the picture, in picture fractions from its top-left corner
+    // ({0, 0, 1, 1} is all of it); the content size is the caller's to match. A new picture
+    // is shown whole again.
+    void setTextureRegion(Rect region) { region_ = region; }
+    Rect textureRegion() const { return region_; }
+
     void setFlippedX(bool flipped) { flippedX_ = flipped; }
     void setFlippedY(bool flipped) { flippedY_ = flipped; }
     bool isFlippedX() const { return flippedX_; }
@@ -37,6 +43,7 @@ public:
 private:
     RefPtr<Texture> texture_;
     std::string textureName_;
+    Rect region_{{0, 0}, {1, 1}};
     bool flippedX_ = false;
     bool flippedY_ = false;
     BlendFunc blend_ = BlendFunc::premultiplied();

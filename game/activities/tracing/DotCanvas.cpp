@@ -65,6 +65,25 @@ void DotCanvas::setUp(engine::Rect area, float resolution, engine::Texture* reus
     pending_->setScale(resolution);
 }
 
+void DotCanvas::showOnly(engine::Rect part) {
+    float left = std::max(part.origin.x, area_.origin.x);
+    float bottom = std::max(part.origin.y, area_.origin.y);
+    float right = std::min(part.origin.x + part.size.width, area_.origin.x + area_.size.width);
+    float top = std::min(part.origin.y + part.size.height, area_.origin.y + area_.size.height);
+    if (right <= left || top <= bottom) {
+        picture_->setVisible(false);
+        return;
+    }
+    picture_->setVisible(true);
+    // The picture's rows run bottom up (it is flipped), so its fractions count from the bottom.
+    picture_->setTextureRegion(
+        {{(left - area_.origin.x) / area_.size.width,
+          (bottom - area_.origin.y) / area_.size.height},
+         {(right - left) / area_.size.width, (top - bottom) / area_.size.height}});
+    picture_->setContentSize({(right - left) * resolution_, (top - bottom) * resolution_});
+    picture_->setPosition((left + right) / 2, (bottom + top) / 2);
+}
+
 void DotCanvas::onEnter() {
     engine::Node::onEnter();
     scheduleUpdate([this](float) { bake(); }, "bake");

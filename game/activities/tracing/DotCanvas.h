@@ -29,6 +29,10 @@ class DotCanvas : public engine::Node {
     // Draws the waiting dots into the picture (runs by itself every frame while running).
     void bake();
 
+    // Shows only `part` of the area (what holds the dots, say), so that a mostly empty
+    // picture costs no drawing where it is clear; the picture itself still covers the area.
+    void showOnly(engine::Rect part);
+
     void onEnter() override;
     void collectFacts(engine::NodeFacts& facts) const override { facts.shapes = dotCount_; }
 

@@ -69,6 +69,19 @@ DotCanvas* makeMiniature(int letterIndex, engine::Rect area) {
     for (size_t i = miniature->dotCount(); i < record.size(); ++i)
         miniature->paintDot(record[i], kDotRadius, kDotSegments, kDotWhite);
     miniature->bake();
+    // Only the painted part is drawn: most of the area is clear, and 26 whole pictures on the
+    // wall cost more to draw than the rest of the scene.
+    engine::Rect painted;
+    if (!record.empty()) {
+        Vec2 low = record.front(), high = record.front();
+        for (Vec2 dot : record) {
+            low = {std::min(low.x, dot.x), std::min(low.y, dot.y)};
+            high = {std::max(high.x, dot.x), std::max(high.y, dot.y)};
+        }
+        painted = {{low.x - kDotRadius, low.y - kDotRadius},
+                   {high.x - low.x + 2 * kDotRadius, high.y - low.y + 2 * kDotRadius}};
+    }
+    miniature->showOnly(painted);
     kept = {engine::RefPtr<engine::Texture>(miniature->texture()), record.size(),
             Tracing::boardGeneration(), area};
     return miniature;

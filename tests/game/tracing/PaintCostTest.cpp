@@ -94,6 +94,38 @@ TEST_F(PaintCostTest, ACanvasBakesWaitingDotsInBatchesAndKeepsCounting) {
     EXPECT_EQ(renderer->total.textureDraws - passes, 3u) << "nothing waiting, nothing baked";
 }
 
+TEST_F(PaintCostTest, ACanvasShowsOnlyThePartAskedForWithinItsArea) {
+    startScene();
+    auto* canvas = DotCanvas::create({{-10, -20}, {100, 50}}, 0.5f);
+    scene()->addChild(canvas);
+    struct Case {
+        engine::Rect part;
+        bool shown;
+        engine::Rect region;  // picture fractions, counted from the bottom (rows run bottom up)
+        engine::Size size;
+        Vec2 position;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {20, 10}}, true, {{0.1f, 0.4f}, {0.2f, 0.2f}}, {10, 5}, {10, 5}},
+        {{{-50, 20}, {200, 100}}, true, {{0, 0.8f}, {1, 0.2f}}, {50, 5}, {40, 25}},  // clamped
+        {{{200, 0}, {10, 10}}, false, {}, {}, {}},                                    // outside
+        {{}, false, {}, {}, {}},                                                      // nothing
+    };
+    for (const Case& c : cases) {
+        canvas->showOnly(c.part);
+        engine::Sprite* picture = canvas->picture();
+        EXPECT_EQ(picture->isVisible(), c.shown);
+        if (!c.shown) continue;
+        engine::Rect region = picture->textureRegion();
+        EXPECT_NEAR(region.origin.x, c.region.origin.x, 1e-5f);
+        EXPECT_NEAR(region.origin.y, c.region.origin.y, 1e-5f);
+        EXPECT_NEAR(region.size.width, c.region.size.width, 1e-5f);
+        EXPECT_NEAR(region.size.height, c.region.size.height, 1e-5f);
+        EXPECT_EQ(picture->contentSize(), c.size);
+        EXPECT_EQ(picture->position(), c.position);
+    }
+}
+
 TEST_F(PaintCostTest, TheNextWallPaintsOnlyTheDotsRecordedSince) {
     for (size_t i = 0; i < 26 * 100; ++i)
         Tracing::boardPoints[i % 26].push_back({50, 50});
