@@ -108,8 +108,8 @@ TEST_F(PaintCostTest, ACanvasShowsOnlyThePartAskedForWithinItsArea) {
     const Case cases[] = {
         {{{0, 0}, {20, 10}}, true, {{0.1f, 0.4f}, {0.2f, 0.2f}}, {10, 5}, {10, 5}},
         {{{-50, 20}, {200, 100}}, true, {{0, 0.8f}, {1, 0.2f}}, {50, 5}, {40, 25}},  // clamped
-        {{{200, 0}, {10, 10}}, false, {}, {}, {}},                                    // outside
-        {{}, false, {}, {}, {}},                                                      // nothing
+        {{{200, 0}, {10, 10}}, false, {}, {}, {}},                                   // outside
+        {{}, false, {}, {}, {}},                                                     // nothing
     };
     for (const Case& c : cases) {
         canvas->showOnly(c.part);
