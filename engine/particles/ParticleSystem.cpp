@@ -40,11 +40,17 @@ std::string directoryOf(const std::string& file) {
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-float vary(float value, float variance) { return value + variance * Random::shared().signedUnit(); }
+float vary(float value, float variance) {
+    return value + variance * Random::shared().signedUnit();
+}
 
-float clampUnit(float value) { return value >= 0 ? (value <= 1 ? value : 1) : 0; }  // NaN to 0
+float clampUnit(float value) {
+    return value >= 0 ? (value <= 1 ? value : 1) : 0;
+}  // NaN to 0
 
-uint8_t toByte(float channel) { return uint8_t(std::lround(clampUnit(channel) * 255.0f)); }
+uint8_t toByte(float channel) {
+    return uint8_t(std::lround(clampUnit(channel) * 255.0f));
+}
 
 Color4F varyColor(Color4F color, Color4F variance) {
     return {clampUnit(vary(color.r, variance.r)), clampUnit(vary(color.g, variance.g)),
@@ -112,13 +118,21 @@ void ParticleSystem::load(const std::string& plistFile) {
     s.file = plistFile;
     auto bytes = Resources::shared().read(plistFile);  // warns about a missing file itself
     if (!bytes) return;
-    try {
-        s.definition = ParticleDefinition::parse(
-            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-            plistFile);
-    } catch (const ParticleLoadError& error) {
-        warnOnce("particles:" + plistFile, error.what());
-        return;
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // Scenes burst the same few files again and again: a file read as before is not parsed
+    // again (the bytes are compared, so a file changed on disk is read anew).
+    static std::unordered_map<std::string, std::pair<std::string, ParticleDefinition>> parsed;
+    auto known = parsed.find(plistFile);
+    if (known != parsed.end() && known->second.first == text) {
+        s.definition = known->second.second;
+    } else {
+        try {
+            s.definition = ParticleDefinition::parse(text, plistFile);
+        } catch (const ParticleLoadError& error) {
+            warnOnce("particles:" + plistFile, error.what());
+            return;
+        }
+        parsed[plistFile] = {std::string(text), s.definition};
     }
     s.valid = true;
     s.active = true;
@@ -126,7 +140,8 @@ void ParticleSystem::load(const std::string& plistFile) {
     s.particles.reserve(size_t(std::min(s.definition.maxParticles, 1024)));
 
     const ParticleDefinition& d = s.definition;
-    std::string picture = d.textureFileName.empty() ? "" : directoryOf(plistFile) + d.textureFileName;
+    std::string picture =
+        d.textureFileName.empty() ? "" : directoryOf(plistFile) + d.textureFileName;
     if (!picture.empty() && (d.textureImageData.empty() || Resources::shared().find(picture))) {
         s.texture = TextureCache::shared().get(picture);  // warns once when missing
         if (s.texture) s.textureName = picture;
@@ -138,22 +153,54 @@ void ParticleSystem::load(const std::string& plistFile) {
     }
 }
 
-void ParticleSystem::setAutoRemoveOnFinish(bool remove) { state_->autoRemove = remove; }
-bool ParticleSystem::isAutoRemoveOnFinish() const { return state_->autoRemove; }
-void ParticleSystem::setStartColor(Color4F color) { state_->definition.startColor = color; }
-void ParticleSystem::setEndColor(Color4F color) { state_->definition.finishColor = color; }
-Color4F ParticleSystem::startColor() const { return state_->definition.startColor; }
-Color4F ParticleSystem::endColor() const { return state_->definition.finishColor; }
-void ParticleSystem::setBlendFunc(BlendFunc blend) { state_->definition.blend = blend; }
-BlendFunc ParticleSystem::blendFunc() const { return state_->definition.blend; }
-void ParticleSystem::setDuration(float seconds) { state_->definition.duration = seconds; }
-float ParticleSystem::duration() const { return state_->definition.duration; }
-void ParticleSystem::setPositionType(PositionType type) { state_->positionType = type; }
-ParticleSystem::PositionType ParticleSystem::positionType() const { return state_->positionType; }
-bool ParticleSystem::isEmpty() const { return !state_->valid; }
-const std::string& ParticleSystem::textureName() const { return state_->textureName; }
-bool ParticleSystem::isActive() const { return state_->active; }
-int ParticleSystem::particleCount() const { return int(state_->particles.size()); }
+void ParticleSystem::setAutoRemoveOnFinish(bool remove) {
+    state_->autoRemove = remove;
+}
+bool ParticleSystem::isAutoRemoveOnFinish() const {
+    return state_->autoRemove;
+}
+void ParticleSystem::setStartColor(Color4F color) {
+    state_->definition.startColor = color;
+}
+void ParticleSystem::setEndColor(Color4F color) {
+    state_->definition.finishColor = color;
+}
+Color4F ParticleSystem::startColor() const {
+    return state_->definition.startColor;
+}
+Color4F ParticleSystem::endColor() const {
+    return state_->definition.finishColor;
+}
+void ParticleSystem::setBlendFunc(BlendFunc blend) {
+    state_->definition.blend = blend;
+}
+BlendFunc ParticleSystem::blendFunc() const {
+    return state_->definition.blend;
+}
+void ParticleSystem::setDuration(float seconds) {
+    state_->definition.duration = seconds;
+}
+float ParticleSystem::duration() const {
+    return state_->definition.duration;
+}
+void ParticleSystem::setPositionType(PositionType type) {
+    state_->positionType = type;
+}
+ParticleSystem::PositionType ParticleSystem::positionType() const {
+    return state_->positionType;
+}
+bool ParticleSystem::isEmpty() const {
+    return !state_->valid;
+}
+const std::string& ParticleSystem::textureName() const {
+    return state_->textureName;
+}
+bool ParticleSystem::isActive() const {
+    return state_->active;
+}
+int ParticleSystem::particleCount() const {
+    return int(state_->particles.size());
+}
 
 void ParticleSystem::stopSystem() {
     state_->active = false;
@@ -178,9 +225,14 @@ void ParticleSystem::emitParticle() {
     Particle p;
     p.position = {vary(0, d.sourcePositionVariance.x), vary(0, d.sourcePositionVariance.y)};
     switch (state_->positionType) {
-        case PositionType::Free: p.origin = convertToWorldSpace({0, 0}); break;
-        case PositionType::Relative: p.origin = position(); break;
-        case PositionType::Grouped: break;
+        case PositionType::Free:
+            p.origin = convertToWorldSpace({0, 0});
+            break;
+        case PositionType::Relative:
+            p.origin = position();
+            break;
+        case PositionType::Grouped:
+            break;
     }
     p.life = std::max(0.0f, vary(d.lifespan, d.lifespanVariance));
     // A particle that lives no time changes nothing before it goes.
@@ -192,7 +244,8 @@ void ParticleSystem::emitParticle() {
                    (end.b - p.color.b) * perSecond, (end.a - p.color.a) * perSecond};
 
     p.size = std::max(0.0f, vary(d.startSize, d.startSizeVariance));
-    float endSize = d.finishSize == -1 ? p.size : std::max(0.0f, vary(d.finishSize, d.finishSizeVariance));
+    float endSize =
+        d.finishSize == -1 ? p.size : std::max(0.0f, vary(d.finishSize, d.finishSizeVariance));
     p.sizeStep = (endSize - p.size) * perSecond;
 
     p.rotation = vary(d.rotationStart, d.rotationStartVariance);
@@ -232,7 +285,8 @@ void ParticleSystem::advance(float dt) {
         if (gravity) {
             float distance = p.position.length();
             Vec2 radial = distance > 0 ? p.position / distance : Vec2();
-            Vec2 tangential(-radial.y * p.tangentialAcceleration, radial.x * p.tangentialAcceleration);
+            Vec2 tangential(-radial.y * p.tangentialAcceleration,
+                            radial.x * p.tangentialAcceleration);
             p.velocity += (radial * p.radialAcceleration + tangential + d.gravity) * dt;
             p.position += p.velocity * dt;
         } else {
@@ -275,9 +329,14 @@ std::vector<LiveParticle> ParticleSystem::liveParticles() const {
     for (const Particle& p : s.particles) {
         Vec2 at = p.position;
         switch (s.positionType) {
-            case PositionType::Free: at += sceneToNode.apply(p.origin); break;
-            case PositionType::Relative: at += p.origin - position(); break;
-            case PositionType::Grouped: break;
+            case PositionType::Free:
+                at += sceneToNode.apply(p.origin);
+                break;
+            case PositionType::Relative:
+                at += p.origin - position();
+                break;
+            case PositionType::Grouped:
+                break;
         }
         out.push_back({at, p.size, p.rotation, p.color});
     }
@@ -300,7 +359,8 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& transform) {
         uint8_t b = toByte(p.color.b * float(tint.b) / 255.0f);
         uint8_t a = toByte(p.color.a * alpha);
         // Corners (-1,-1), (1,-1), (1,1), (-1,1) turned and scaled to the particle.
-        const Vec2 corners[4] = {{-c + sn, -sn - c}, {c + sn, sn - c}, {c - sn, sn + c}, {-c - sn, -sn + c}};
+        const Vec2 corners[4] = {
+            {-c + sn, -sn - c}, {c + sn, sn - c}, {c - sn, sn + c}, {-c - sn, -sn + c}};
         const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         for (int i = 0; i < 4; ++i)
             s.vertices.push_back({p.position + corners[i], uvs[i], r, g, b, a});

@@ -371,4 +371,15 @@ TEST_F(ParticleTest, NeverHoldsMoreThanMaxParticles) {
     EXPECT_LE(system->particleCount(), 20);
 }
 
+TEST_F(ParticleTest, AFileChangedOnDiskIsReadAnew) {
+    for (const char* most : {"20", "5", "20"}) {
+        ParticleSystem* system =
+            make({{"maxParticles", most}, {"particleLifespan", "0"}, {"duration", "-1"}});
+        scene->addChild(system);
+        frame();
+        EXPECT_EQ(system->particleCount(), std::stoi(most));
+        system->removeFromParent();
+    }
+}
+
 }  // namespace
