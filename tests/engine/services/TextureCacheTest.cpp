@@ -82,7 +82,7 @@ TEST_F(TextureCacheTest, ReducedPixelsKeepThePictureSizeAndComeBackWholeAfterRel
     texture->releasePixels();
     EXPECT_EQ(texture->pixels().size(), 2048u * 4);
     EXPECT_EQ(texture->storedWidth(), 2048);
-    EXPECT_EQ(texture->pixels()[0], 200);
+    EXPECT_EQ(texture->pixels()[0], 157) << "the picture again: 200 premultiplied by 200/255";
 }
 
 TEST_F(TextureCacheTest, ThePreparerShapesWhatTheDecodingThreadsHandOver) {
