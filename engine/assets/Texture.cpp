@@ -14,10 +14,18 @@ std::atomic<TextureObserver*> observer{nullptr};
 void Texture::setObserver(TextureObserver* newObserver) { observer.store(newObserver); }
 
 Texture::Texture(std::string name, int pixelWidth, int pixelHeight)
-    : name_(std::move(name)), pixelWidth_(pixelWidth), pixelHeight_(pixelHeight) {}
+    : name_(std::move(name)),
+      pixelWidth_(pixelWidth),
+      pixelHeight_(pixelHeight),
+      storedWidth_(pixelWidth),
+      storedHeight_(pixelHeight) {}
 
 Texture::Texture(int pixelWidth, int pixelHeight, bool renderTarget)
-    : pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), renderTarget_(renderTarget) {}
+    : pixelWidth_(pixelWidth),
+      pixelHeight_(pixelHeight),
+      storedWidth_(pixelWidth),
+      storedHeight_(pixelHeight),
+      renderTarget_(renderTarget) {}
 
 Texture::~Texture() {
     if (rendererHandle_ == 0) return;
@@ -42,15 +50,26 @@ const std::vector<uint8_t>& Texture::pixels() {
         return pixels_;
     }
     pixels_ = std::move(rgba);
+    storedWidth_ = pixelWidth_;
+    storedHeight_ = pixelHeight_;
     decodeFailed_ = false;
     decoded_ = true;
     return pixels_;
 }
 
 void Texture::adoptPixels(std::vector<uint8_t> rgba) {
+    adoptPixels(std::move(rgba), pixelWidth_, pixelHeight_);
+}
+
+void Texture::adoptPixels(std::vector<uint8_t> rgba, int storedWidth, int storedHeight) {
     std::lock_guard lock(pixelsMutex_);
-    if (rgba.size() != size_t(pixelWidth_) * size_t(pixelHeight_) * 4) return;
+    if (storedWidth <= 0 || storedHeight <= 0 || storedWidth > pixelWidth_ ||
+        storedHeight > pixelHeight_ ||
+        rgba.size() != size_t(storedWidth) * size_t(storedHeight) * 4)
+        return;
     pixels_ = std::move(rgba);
+    storedWidth_ = storedWidth;
+    storedHeight_ = storedHeight;
     decodeFailed_ = false;
     decoded_ = true;
 }
@@ -58,6 +77,8 @@ void Texture::adoptPixels(std::vector<uint8_t> rgba) {
 void Texture::releasePixels() {
     std::lock_guard lock(pixelsMutex_);
     std::vector<uint8_t>().swap(pixels_);
+    storedWidth_ = pixelWidth_;
+    storedHeight_ = pixelHeight_;
     decoded_ = false;
 }
 

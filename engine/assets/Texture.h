@@ -43,6 +43,12 @@ public:
     bool hasPixels() const { return decoded_; }
     // Used by the cache's worker thread to hand over decoded pixels.
     void adoptPixels(std::vector<uint8_t> rgba);
+    // Hands over pixels stored at a reduced size (a renderer's copy for a smaller window),
+    // at most the picture's own size; ignored when `rgba` does not hold that many pixels.
+    void adoptPixels(std::vector<uint8_t> rgba, int storedWidth, int storedHeight);
+    // The size of the pixels held: the picture's own, or the reduced one they were adopted at.
+    int storedWidth() const { return storedWidth_; }
+    int storedHeight() const { return storedHeight_; }
     // Frees decoded pixels once the renderer has uploaded them.
     void releasePixels();
 
@@ -62,6 +68,7 @@ private:
     std::string name_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
+    int storedWidth_ = 0, storedHeight_ = 0;
     bool renderTarget_ = false;
     std::mutex pixelsMutex_;
     std::vector<uint8_t> pixels_;

@@ -21,12 +21,14 @@ struct TextureCache::Worker {
     struct Job {
         uint64_t id;
         std::string path;
+        std::shared_ptr<const PixelPreparer> prepare;
     };
     struct Result {
         uint64_t id = 0;
         std::string path;
         std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
+        int width = 0, height = 0;              // the picture's
+        int storedWidth = 0, storedHeight = 0;  // of `rgba`, once prepared
         bool ok = false;
         std::string error;  // warned about on the main thread
     };
@@ -87,6 +89,10 @@ struct TextureCache::Worker {
             result.path = job.path;
             result.ok =
                 decodePngQuietly(job.path, result.rgba, result.width, result.height, result.error);
+            result.storedWidth = result.width;
+            result.storedHeight = result.height;
+            if (result.ok && job.prepare && *job.prepare)
+                (*job.prepare)(result.rgba, result.storedWidth, result.storedHeight);
             {
                 std::lock_guard lock(mutex);
                 results.push_back(std::move(result));
@@ -151,7 +157,7 @@ void TextureCache::loadAsync(const std::string& name, std::function<void(Texture
         request.done = true;  // its completion still waits for the next poll
     } else if (auto path = Resources::shared().resolve(name)) {
         request.decoding = true;
-        worker.submit({request.id, path->string()});
+        worker.submit({request.id, path->string(), preparer_});
     } else {
         request.done = true;
         request.missing = true;
@@ -199,7 +205,8 @@ void TextureCache::pollAsync(bool waitForAll) {
                 texture = cached->second;
             }
             if (texture->pixelWidth() == result.width && texture->pixelHeight() == result.height)
-                texture->adoptPixels(std::move(request.result.rgba));
+                texture->adoptPixels(std::move(request.result.rgba), result.storedWidth,
+                                     result.storedHeight);
         }
         for (auto& callback : request.callbacks)
             callback(texture.get());
@@ -216,15 +223,19 @@ void TextureCache::decodePending() {
         RefPtr<Texture> texture;
         std::string path, error;
         std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
+        int width = 0, height = 0, storedWidth = 0, storedHeight = 0;
         bool ok = false;
     };
     std::vector<Decode> decodes;
     for (auto& texture : pendingDecodes_) {
         if (texture->hasPixels() || texture->rendererHandle() != 0) continue;
-        if (auto path = Resources::shared().resolve(texture->name()))
-            decodes.push_back({texture, path->string(), {}, {}, 0, 0, false});
+        if (auto path = Resources::shared().resolve(texture->name())) {
+            decodes.emplace_back();
+            decodes.back().texture = texture;
+            decodes.back().path = path->string();
+        }
     }
+    const PixelPreparer* prepare = preparer_ && *preparer_ ? preparer_.get() : nullptr;
     pendingDecodes_.clear();
     // A scene's pictures are a few dozen at most: one thread each, up to the cores there are.
     std::atomic<size_t> next{0};
@@ -232,6 +243,9 @@ void TextureCache::decodePending() {
         for (size_t i = next++; i < decodes.size(); i = next++) {
             Decode& d = decodes[i];
             d.ok = decodePngQuietly(d.path, d.rgba, d.width, d.height, d.error);
+            d.storedWidth = d.width;
+            d.storedHeight = d.height;
+            if (d.ok && prepare) (*prepare)(d.rgba, d.storedWidth, d.storedHeight);
         }
     };
     size_t helpers =
@@ -244,7 +258,7 @@ void TextureCache::decodePending() {
         thread.join();
     for (auto& d : decodes)
         if (d.ok && d.width == d.texture->pixelWidth() && d.height == d.texture->pixelHeight())
-            d.texture->adoptPixels(std::move(d.rgba));
+            d.texture->adoptPixels(std::move(d.rgba), d.storedWidth, d.storedHeight);
 }
 
 void TextureCache::prefetch(const std::string& name) {
@@ -258,6 +272,10 @@ void TextureCache::prefetch(const std::string& name) {
 
 void TextureCache::setDecodeInBackground(bool background) {
     decodeInBackground_ = background;
+}
+
+void TextureCache::setPixelPreparer(PixelPreparer preparer) {
+    preparer_ = preparer ? std::make_shared<const PixelPreparer>(std::move(preparer)) : nullptr;
 }
 
 bool TextureCache::contains(const std::string& name) const {

@@ -42,6 +42,12 @@ class TextureCache {
     // Whether get() hands the decoding to the worker thread instead (start-up, while the
     // window is being made); a picture drawn before its decoding ends is decoded at once.
     void setDecodeInBackground(bool background);
+    // Runs on the decoding threads on every picture decoded there, before it is handed over:
+    // the renderer stores large pictures reduced for its window, and the work is done beside
+    // the other decodes instead of in the frame that uploads them. It may shrink `width` and
+    // `height` (and `rgba` with them); null for none.
+    using PixelPreparer = std::function<void(std::vector<uint8_t>& rgba, int& width, int& height)>;
+    void setPixelPreparer(PixelPreparer preparer);
 
     bool contains(const std::string& name) const;
     void clear();
@@ -56,6 +62,7 @@ class TextureCache {
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unique_ptr<Worker> worker_;
     std::vector<RefPtr<Texture>> pendingDecodes_;
+    std::shared_ptr<const PixelPreparer> preparer_;  // each decode holds the one it began with
     bool decodeOnLoad_ = false;
     bool decodeInBackground_ = false;
 };

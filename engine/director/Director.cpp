@@ -9,6 +9,7 @@
 #include "engine/core/ContentScale.h"
 #include "engine/core/Events.h"
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/core/TypeName.h"
 
 namespace engine {
@@ -120,6 +121,10 @@ void Director::step(float dt) {
     const auto drawEnd = Clock::now();
     services_.settings->commitFrame();
     AutoreleasePool::shared().drain();
+    // The frame after a scene came in: the old scene's pictures and buffers are all freed by
+    // now (its GL textures at the new scene's first drawing); their pages go back.
+    if (releaseMemory_) releaseFreeMemory();
+    releaseMemory_ = cost.sceneEntered;
     stepping_ = false;
     if (frameListener_) {
         using Seconds = std::chrono::duration<double>;

@@ -125,6 +125,7 @@ private:
     bool displayStats_ = false;
     double time_ = 0;
     uint64_t frames_ = 0;
+    bool releaseMemory_ = false;  // at the end of the next frame
     bool paused_ = false;
     bool deterministicLoading_ = true;
     bool stepping_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "platform/sdl/PictureReduction.h"
 
@@ -43,10 +44,16 @@ GlTextures::GlTextures() {
     gl.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferSize);
     maxTextureSize_ = std::max(1, std::min(maxTextureSize_, renderbufferSize));
     engine::Texture::setObserver(this);
+    engine::TextureCache::shared().setPixelPreparer(
+        [density = pictureDensity_](std::vector<uint8_t>& rgba, int& width, int& height) {
+            Reduction step = reductionFor(*density, width, height);
+            if (step != Reduction::None) rgba = reducePicture(rgba, width, height, step);
+        });
 }
 
 GlTextures::~GlTextures() {
     engine::Texture::setObserver(nullptr);
+    engine::TextureCache::shared().setPixelPreparer(nullptr);
     std::lock_guard lock(mutex_);
     // Textures outlive the context (the cache keeps them): they must not keep stale names.
     for (auto& [texture, bytes] : owned_) {
@@ -117,13 +124,27 @@ GLuint GlTextures::upload(engine::Texture& texture) {
                          "picture too big for the graphics driver: " + texture.name());
         return 0;
     }
-    const std::vector<uint8_t>& decoded = texture.pixels();  // warns once when it cannot decode
-    if (decoded.size() != size_t(width) * size_t(height) * 4) return 0;
     // Texture coordinates are fractions of the picture, so a reduced copy draws in its place.
-    Reduction step = reductionFor(pictureDensity_, width, height);
+    Reduction step = reductionFor(*pictureDensity_, width, height);
+    int wantedWidth = width, wantedHeight = height;
+    reducedSize(step, wantedWidth, wantedHeight);
+    texture.pixels();  // warns once when it cannot decode
+    bool ownSize = texture.storedWidth() == width && texture.storedHeight() == height;
+    if (!ownSize &&
+        (texture.storedWidth() != wantedWidth || texture.storedHeight() != wantedHeight)) {
+        // Reduced for another window size: decoded again at the picture's own.
+        texture.releasePixels();
+        texture.pixels();
+        ownSize = true;
+    }
+    const std::vector<uint8_t>& decoded = texture.pixels();
+    width = texture.storedWidth();
+    height = texture.storedHeight();
+    if (decoded.size() != size_t(width) * size_t(height) * 4) return 0;
     std::vector<uint8_t> reduced;
-    if (step != Reduction::None) reduced = reducePicture(decoded, width, height, step);
-    const std::vector<uint8_t>& pixels = step != Reduction::None ? reduced : decoded;
+    bool reduceNow = ownSize && step != Reduction::None;
+    if (reduceNow) reduced = reducePicture(decoded, width, height, step);
+    const std::vector<uint8_t>& pixels = reduceNow ? reduced : decoded;
     GLuint handle = makeGlTexture(width, height, pixels.data());
     bool opaque = true;
     for (size_t i = 3; i < pixels.size() && opaque; i += 4)

@@ -5,6 +5,8 @@
 // possibly from another thread; their GL objects are freed at the next collectGarbage on the
 // main thread. One instance at a time.
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -45,9 +47,11 @@ class GlTextures : private engine::TextureObserver {
     void collectGarbage();
     int maxTextureSize() const { return maxTextureSize_; }
     // Window pixels per picture pixel at the present window size: pictures uploaded from now
-    // on are stored reduced where the window shows them smaller (see PictureReduction).
+    // on are stored reduced where the window shows them smaller (see PictureReduction). The
+    // texture cache's decoding threads reduce them as they decode; a picture that arrives at
+    // its own size is reduced as it is uploaded.
     void setPictureDensity(float windowPixelsPerPicturePixel) {
-        pictureDensity_ = windowPixelsPerPicturePixel;
+        *pictureDensity_ = windowPixelsPerPicturePixel;
     }
     // Graphics memory held by pictures and render targets (colour and stencil), bytes: now,
     // and the most at any time since the last resetPeak.
@@ -70,7 +74,8 @@ class GlTextures : private engine::TextureObserver {
 
     GLuint white_ = 0;
     int maxTextureSize_ = 2048;
-    float pictureDensity_ = 1;
+    // Shared with the decoding threads, which may outlive this.
+    std::shared_ptr<std::atomic<float>> pictureDensity_ = std::make_shared<std::atomic<float>>(1);
     mutable std::mutex mutex_;                            // guards what textureDestroyed touches
     std::unordered_map<engine::Texture*, size_t> owned_;  // with their sizes in bytes
     size_t bytes_ = 0, peakBytes_ = 0;

@@ -41,6 +41,15 @@ Taps tapsFor(int size, Reduction step, int& reduced) {
 
 }  // namespace
 
+void reducedSize(Reduction step, int& width, int& height) {
+    if (step == Reduction::None || width <= 0 || height <= 0) return;
+    int reducedWidth = 0, reducedHeight = 0;
+    tapsFor(width, step, reducedWidth);
+    tapsFor(height, step, reducedHeight);
+    width = reducedWidth;
+    height = reducedHeight;
+}
+
 Reduction reductionFor(float windowPixelsPerPicturePixel, int width, int height) {
     if (std::min(width, height) < kSmallestReduced) return Reduction::None;
     if (windowPixelsPerPicturePixel <= 0.5f) return Reduction::Half;

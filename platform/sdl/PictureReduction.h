@@ -17,6 +17,9 @@ enum class Reduction { None, TwoThirds, Half };
 // particles) are kept as they are: they cost little and are often shown enlarged.
 Reduction reductionFor(float windowPixelsPerPicturePixel, int width, int height);
 
+// The stored size of a `width` × `height` picture reduced by `step`.
+void reducedSize(Reduction step, int& width, int& height);
+
 // `rgba` (premultiplied, rows top down) reduced by `step`, each stored pixel the area-weighted
 // mean of the picture pixels it covers; `width` and `height` become the stored size.
 std::vector<uint8_t> reducePicture(const std::vector<uint8_t>& rgba, int& width, int& height,

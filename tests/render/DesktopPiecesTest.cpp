@@ -293,6 +293,10 @@ TEST(PictureReduction, StoredPixelsAreAreaMeansOfThePictureEdgesIncluded) {
         ASSERT_EQ(width, c.storedWidth);
         ASSERT_EQ(height, c.storedHeight);
         ASSERT_EQ(stored.size(), size_t(width * height * 4));
+        int expectedWidth = c.width, expectedHeight = c.height;
+        desktop::reducedSize(c.step, expectedWidth, expectedHeight);
+        EXPECT_EQ(expectedWidth, width) << "the size told ahead is the size made";
+        EXPECT_EQ(expectedHeight, height);
         for (int x = 0; x < width; ++x) {
             EXPECT_EQ(stored[size_t(x) * 4], c.reds[size_t(x)]) << x;
             EXPECT_EQ(stored[size_t(x) * 4 + 3], 255) << x;

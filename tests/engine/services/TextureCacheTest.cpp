@@ -66,6 +66,62 @@ TEST_F(TextureCacheTest, PixelsArePremultipliedRgba) {
     EXPECT_EQ(texture->pixels(), expected) << "decoded again when asked again";
 }
 
+TEST_F(TextureCacheTest, ReducedPixelsKeepThePictureSizeAndComeBackWholeAfterRelease) {
+    auto texture = cache.get("wide.png");
+    ASSERT_TRUE(texture);
+    // Adopted only when the pixels fit the size given and that size fits the picture.
+    texture->adoptPixels(std::vector<uint8_t>(5 * 4), 4, 1);
+    EXPECT_FALSE(texture->hasPixels());
+    texture->adoptPixels(std::vector<uint8_t>(4096 * 4), 4096, 1);
+    EXPECT_FALSE(texture->hasPixels()) << "larger than the picture";
+    texture->adoptPixels(std::vector<uint8_t>(1024 * 4, 9), 1024, 1);
+    ASSERT_TRUE(texture->hasPixels());
+    EXPECT_EQ(texture->storedWidth(), 1024);
+    EXPECT_EQ(texture->pixelWidth(), 2048) << "layout keeps the picture's own size";
+    // Freed once uploaded; a renderer that needs them again gets the whole picture.
+    texture->releasePixels();
+    EXPECT_EQ(texture->pixels().size(), 2048u * 4);
+    EXPECT_EQ(texture->storedWidth(), 2048);
+    EXPECT_EQ(texture->pixels()[0], 157) << "the picture again: 200 premultiplied by 200/255";
+}
+
+TEST_F(TextureCacheTest, ThePreparerShapesWhatTheDecodingThreadsHandOver) {
+    // As a renderer would: halves pictures wider than 1024 pixels.
+    cache.setPixelPreparer([](std::vector<uint8_t>& rgba, int& width, int& height) {
+        if (width <= 1024) return;
+        width /= 2;
+        rgba.resize(size_t(width) * size_t(height) * 4);
+    });
+    cache.setDecodeOnLoad(true);
+    auto wide = cache.get("wide.png");
+    auto sample = cache.get("res/sample.png");
+    cache.decodePending();
+    ASSERT_TRUE(wide->hasPixels() && sample->hasPixels());
+    EXPECT_EQ(wide->storedWidth(), 1024);
+    EXPECT_EQ(wide->pixels().size(), 1024u * 4);
+    EXPECT_EQ(sample->storedWidth(), 3) << "left as it is";
+
+    // The background decoder prepares too.
+    TextureCache background;
+    background.setPixelPreparer([](std::vector<uint8_t>& rgba, int& width, int& height) {
+        width = height = 1;
+        rgba.resize(4);
+    });
+    background.setDecodeInBackground(true);
+    auto small = background.get("wide.png");
+    background.pollAsync(true);
+    ASSERT_TRUE(small->hasPixels());
+    EXPECT_EQ(small->storedWidth(), 1);
+
+    // Without one, pictures arrive whole.
+    cache.setPixelPreparer(nullptr);
+    wide = nullptr;
+    cache.removeUnused();
+    auto again = cache.get("wide.png");
+    cache.decodePending();
+    EXPECT_EQ(again->storedWidth(), 2048);
+}
+
 TEST_F(TextureCacheTest, DecodeOnLoadDecodesWhatWasGotSideBySide) {
     TextureCache plain;
     auto expected = plain.get("res/sample.png")->pixels();
