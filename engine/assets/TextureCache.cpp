@@ -15,6 +15,8 @@
 
 namespace engine {
 
+constexpr size_t kMostDecodesAtOnce = 4;  // what a cheap tablet has
+
 // Asynchronous loads: one decoding thread, started on the first load that needs it, and the
 // main thread's list of loads whose completions have yet to run.
 struct TextureCache::Worker {
@@ -237,7 +239,8 @@ void TextureCache::decodePending() {
     }
     const PixelPreparer* prepare = preparer_ && *preparer_ ? preparer_.get() : nullptr;
     pendingDecodes_.clear();
-    // A scene's pictures are a few dozen at most: one thread each, up to the cores there are.
+    // A scene's pictures are a few dozen at most, decoded up to four at a time: each holds its
+    // picture at full size until it is reduced, so more threads only raise the peak memory.
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < decodes.size(); i = next++) {
@@ -248,8 +251,8 @@ void TextureCache::decodePending() {
             if (d.ok && prepare) (*prepare)(d.rgba, d.storedWidth, d.storedHeight);
         }
     };
-    size_t helpers =
-        std::min<size_t>(decodes.size(), std::max(1u, std::thread::hardware_concurrency()));
+    size_t helpers = std::min<size_t>(
+        {decodes.size(), std::max(1u, std::thread::hardware_concurrency()), kMostDecodesAtOnce});
     std::vector<std::thread> threads;
     for (size_t i = 1; i < helpers; ++i)
         threads.emplace_back(work);
