@@ -278,14 +278,7 @@ void report(const char* name, Timing engineTiming, Timing bare, int drawCalls) {
 }  // namespace
 
 int main() {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    desktop::GlWindow::Settings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.hidden = true;
-    settings.vsync = false;
-    desktop::GlWindow window(settings);
+    desktop::GlWindow window(desktop::GlWindow::Settings::offscreen(kWidth, kHeight));
     if (!window.valid()) {
         std::printf("render_bench: skipped (%s)\n", window.error().c_str());
         return 0;

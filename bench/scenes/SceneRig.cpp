@@ -65,15 +65,8 @@ class SceneRig::MeasuredRenderer : public engine::Renderer {
 
 SceneRig::SceneRig(const std::string& assetDir, bool draw, bool deterministicLoading)
     : drawing_(draw) {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    desktop::GlWindow::Settings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.hidden = true;
-    settings.vsync = false;
-    settings.resizable = false;
-    window_ = std::make_unique<desktop::GlWindow>(settings);
+    window_ = std::make_unique<desktop::GlWindow>(
+        desktop::GlWindow::Settings::offscreen(kWidth, kHeight));
     if (!window_->valid()) {
         error_ = window_->error();
         return;

@@ -1,10 +1,24 @@
 #include "platform/sdl/GlWindow.h"
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 #include "platform/sdl/GlFunctions.h"
 #include "platform/sdl/SdlInclude.h"
 
 namespace desktop {
+
+GlWindow::Settings GlWindow::Settings::offscreen(int width, int height) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Settings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.hidden = true;
+    settings.resizable = false;
+    settings.vsync = false;
+    return settings;
+}
 
 GlWindow::GlWindow(const Settings& settings) {
     // Under X the EGL path is the faster one and gives the same GLES context as offscreen.

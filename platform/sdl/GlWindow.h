@@ -20,6 +20,10 @@ class GlWindow {
         bool hidden = false;  // tests and benchmarks draw without showing anything
         bool vsync = true;
         std::string title = "Letter Paws";
+
+        // A hidden, fixed-size window without vsync, for tests and benchmarks; with no X
+        // display it is drawn through EGL onto an offscreen surface.
+        static Settings offscreen(int width, int height);
     };
 
     // Check valid(): false (with a warning) when there is no display or no GLES 2 context.

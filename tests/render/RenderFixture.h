@@ -70,13 +70,8 @@ class RenderTest : public ::testing::Test {
     void open(int width, int height, int screenWidth, int screenHeight) {
         // No X server needed: EGL straight onto an offscreen surface.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        desktop::GlWindow::Settings settings;
-        settings.width = width;
-        settings.height = height;
-        settings.hidden = true;
-        settings.resizable = false;
-        settings.vsync = false;
-        window = std::make_unique<desktop::GlWindow>(settings);
+        window = std::make_unique<desktop::GlWindow>(
+            desktop::GlWindow::Settings::offscreen(width, height));
         if (!window->valid()) GTEST_SKIP() << "no GLES context: " << window->error();
         auto made = std::make_unique<desktop::GlRenderer>(glyphAtlasSide);
         if (!made->valid()) GTEST_SKIP() << "the renderer's shaders do not build here";
