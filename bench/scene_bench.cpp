@@ -19,6 +19,7 @@
 //   scene_bench ASSET_DIR OUT.json --callgrind under valgrind --tool=callgrind: shorter plays,
 //                                              one dump per scene and phase (create, update,
 //                                              draw), read by bench/report.py
+//   LP_BENCH_FRAMES=DIR scene_bench ...        also each play's last frame as DIR/LABEL.png
 //
 // Long plays: five minutes of scribbling in tracing (wall mode); in the session, the hub over
 // the whole session and jumping over its free-play run. Each compares its first ten seconds
@@ -26,9 +27,12 @@
 
 #include <valgrind/callgrind.h>
 
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -37,12 +41,14 @@
 
 #include "bench/scenes/BareFloor.h"
 #include "bench/scenes/BotSession.h"
+#include "bench/scenes/FillCount.h"
 #include "bench/scenes/SceneRig.h"
 #include "bench/scenes/Stats.h"
 #include "engine/core/Memory.h"
 #include "game/activities/tracing/Tracing.h"
 #include "game/app/Navigation.h"
 #include "game/app/SettingsKeys.h"
+#include "platform/sdl/Screenshot.h"
 
 namespace {
 
@@ -214,6 +220,35 @@ json heldTextures(const SceneRig& rig) {
     return list;
 }
 
+// With LP_BENCH_FRAMES=DIR, the play's last frame as DIR/LABEL.png, for comparing pictures
+// before and after a change to the drawing.
+void saveFrame(SceneRig& rig, const std::string& label) {
+    const char* directory = std::getenv("LP_BENCH_FRAMES");
+    if (!directory || !*directory) return;
+    std::string name;
+    for (char c : label)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    desktop::savePng(std::filesystem::path(directory) / (name + ".png"), SceneRig::kWidth,
+                     SceneRig::kHeight, rig.renderer().readWindowPixels());
+}
+
+// Window pixels the last frame covered, blended and copied, and by each draw call.
+json fillJson(const std::vector<bench::BatchFill>& fills) {
+    double blended = 0, copied = 0;
+    json calls = json::array();
+    for (const auto& f : fills) {
+        (f.blended ? blended : copied) += f.pixels;
+        calls.push_back({{"picture", f.picture},
+                         {"blended", f.blended},
+                         {"triangles", f.triangles},
+                         {"pixels", std::lround(f.pixels)}});
+    }
+    return {{"blended_pixels", std::lround(blended)},
+            {"copied_pixels", std::lround(copied)},
+            {"screens", (blended + copied) / (SceneRig::kWidth * SceneRig::kHeight)},
+            {"draw_calls", calls}};
+}
+
 json runWall(SceneRig& rig, const Plan& plan) {
     plan.setUp(rig.settings());
     bench::resetPeakResident();
@@ -246,6 +281,7 @@ json runWall(SceneRig& rig, const Plan& plan) {
     rig.drawFrozen(3);
     rig.renderer().captureNextFrame(&batches);
     std::vector<double> frozen = rig.drawFrozen(60);
+    saveFrame(rig, plan.label);
     std::vector<double> bare = bench::drawBareFloor(rig.renderer(), batches, 60);
     size_t triangles = 0;
     for (const auto& b : batches)
@@ -256,6 +292,7 @@ json runWall(SceneRig& rig, const Plan& plan) {
                        {"draw_ms", frozenMedian * 1e3},
                        {"bare_ms", bareMedian * 1e3},
                        {"ratio", bareMedian > 0 ? frozenMedian / bareMedian : 0}};
+    result["fill"] = fillJson(bench::fillOf(rig.renderer(), batches));
     result["peak_rss_mb"] = double(bench::peakResidentBytes()) / (1 << 20);
     result["texture_mb"] = double(rig.renderer().textures().peakBytes()) / (1 << 20);
     result["textures_at_peak"] = heldTextures(rig);

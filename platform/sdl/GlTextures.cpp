@@ -197,7 +197,8 @@ std::vector<GlTextures::Held> GlTextures::held() const {
         std::lock_guard lock(mutex_);
         for (const auto& [texture, bytes] : owned_)
             list.push_back({texture->isRenderTarget() ? std::string() : texture->name(),
-                            texture->pixelWidth(), texture->pixelHeight(), bytes});
+                            texture->pixelWidth(), texture->pixelHeight(), bytes,
+                            texture->rendererHandle()});
     }
     std::sort(list.begin(), list.end(),
               [](const Held& a, const Held& b) { return a.bytes > b.bytes; });

@@ -63,6 +63,7 @@ class GlTextures : private engine::TextureObserver {
         std::string name;
         int width = 0, height = 0;
         size_t bytes = 0;
+        GLuint handle = 0;  // the GL texture
     };
     std::vector<Held> held() const;
 
