@@ -81,17 +81,24 @@ void Level::setUp() {
     int world = shownWorld();
     int capsFlag = Utilities::capitalsFlag();
     bool capitals = capsFlag == 1;
+    // Every circle, then every letter above them: the circles never overlap, so the picture is
+    // the same as circle and letter by turns, and each kind is drawn at once.
+    for (int position = 0; position < kLetters; ++position)
+        addCircle(position, world, capsFlag);
     for (int position = 0; position < kLetters; ++position)
         addLetter(position, world, capsFlag, capitals);
     addButtons();
 }
 
-void Level::addLetter(int position, int world, int capsFlag, bool capitals) {
+Vec2 Level::circlePoint(int position) const {
     Size pathSize = path_->contentSize();
     Vec2 place = kCirclePlaces[size_t(position)];
-    Vec2 circlePoint{pathSize.width * place.x / 100, pathSize.height * place.y / 100};
-    bool open = isOpen(world, capsFlag, position);
+    return {pathSize.width * place.x / 100, pathSize.height * place.y / 100};
+}
 
+void Level::addCircle(int position, int world, int capsFlag) {
+    Vec2 circlePoint = this->circlePoint(position);
+    bool open = isOpen(world, capsFlag, position);
     auto* circle = MenuItemImage::create(kCirclePicture, kCirclePicture,
                                          [this](MenuItem* letter) { play(letter); });
     circle->setTag(position);
@@ -100,7 +107,11 @@ void Level::addLetter(int position, int world, int capsFlag, bool capitals) {
     circle->setEnabled(open);
     path_->addChild(Menu::create({circle}));
     circles_[size_t(position)] = circle;
+}
 
+void Level::addLetter(int position, int world, int capsFlag, bool capitals) {
+    Vec2 circlePoint = this->circlePoint(position);
+    bool open = isOpen(world, capsFlag, position);
     std::string text(1, char((capitals ? 'A' : 'a') + position));
     auto* label = Label::create(text, kFont, kLetterSize);
     label->setColor(open ? kOpenTextColor : kClosedTextColor);

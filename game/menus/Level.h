@@ -55,6 +55,8 @@ class Level : public engine::Scene {
 
   private:
     void setUp();
+    engine::Vec2 circlePoint(int position) const;  // on the path picture
+    void addCircle(int position, int world, int capsFlag);
     void addLetter(int position, int world, int capsFlag, bool capitals);
     void placeCat(engine::Vec2 circle);
     void addButtons();
