@@ -13,6 +13,8 @@ namespace {
 
 constexpr size_t kMaxBatchVertices = 65532;  // indices are 16-bit; a multiple of 3 and of 4
 constexpr int kMaxClipLevels = 8;
+// Quads of pictures with a known coverage are split from this many window pixels.
+constexpr float kSplitPixels = 160 * 160;
 
 uint8_t premultiply(uint8_t channel, uint8_t alpha) {
     return uint8_t((unsigned(channel) * unsigned(alpha) + 127) / 255);
@@ -333,19 +335,47 @@ void GlRenderer::drawQuads(engine::Texture* texture, const engine::Vertex* verti
     GLuint handle = textureFor(texture);
     if (handle == 0) return;  // a picture that cannot be drawn: nothing where it would be
     blend = copyWhenOpaque(blend, !texture || texture->opaque(), vertices, quadCount * 4);
-    const size_t maxQuads = kMaxBatchVertices / 4;
-    for (size_t first = firstShown; first < quadCount; first += maxQuads) {
-        size_t count = std::min(maxQuads, quadCount - first);
-        prepareBatch(handle, blend, count * 4);
-        for (size_t q = first; q < first + count; ++q) {
-            if (transparent(q)) continue;
-            auto base = uint16_t(vertices_.size());
-            for (int corner = 0; corner < 4; ++corner)
-                addVertex(vertices[q * 4 + corner], transform);
-            indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
-                                             uint16_t(base + 2), uint16_t(base + 3)});
-        }
+    const PictureCoverage* coverage = coverageSplits_ && skipTransparent && !(blend == kCopy)
+                                          ? textures_->coverage(handle)
+                                          : nullptr;
+    for (size_t q = firstShown; q < quadCount; ++q) {
+        if (transparent(q)) continue;
+        const engine::Vertex* corners = vertices + q * 4;
+        if (coverage && drawCovered(handle, blend, corners, transform, *coverage)) continue;
+        prepareBatch(handle, blend, 4);
+        addQuad(corners, transform);
     }
+}
+
+bool GlRenderer::drawCovered(GLuint texture, engine::BlendFunc blend, const engine::Vertex* corners,
+                             const engine::Affine& transform, const PictureCoverage& coverage) {
+    // Small quads cost little fill: splitting them would only add triangles.
+    engine::Vec2 across = corners[1].position - corners[0].position;
+    engine::Vec2 up = corners[3].position - corners[0].position;
+    float points = std::fabs(across.x * up.y - across.y * up.x) *
+                   std::fabs(transform.a * transform.d - transform.b * transform.c);
+    if (points * surface_.pixelsPerPoint * surface_.pixelsPerPoint < kSplitPixels) return false;
+    bool copyOpaque = blend == engine::BlendFunc::premultiplied() && corners[0].a == 255;
+    covered_.blended.clear();
+    covered_.copied.clear();
+    if (!splitByCoverage(corners, transform, coverage, copyOpaque, covered_)) return false;
+    auto add = [&](const std::vector<engine::Vertex>& quads, engine::BlendFunc quadBlend) {
+        for (size_t i = 0; i < quads.size(); i += 4) {
+            prepareBatch(texture, quadBlend, 4);
+            addQuad(&quads[i], transform);
+        }
+    };
+    add(covered_.blended, blend);
+    add(covered_.copied, kCopy);
+    return true;
+}
+
+void GlRenderer::addQuad(const engine::Vertex* corners, const engine::Affine& transform) {
+    auto base = uint16_t(vertices_.size());
+    for (int corner = 0; corner < 4; ++corner)
+        addVertex(corners[corner], transform);
+    indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
+                                     uint16_t(base + 2), uint16_t(base + 3)});
 }
 
 void GlRenderer::drawTriangles(const engine::Vertex* vertices, size_t vertexCount,
@@ -357,6 +387,7 @@ void GlRenderer::drawTriangles(const engine::Vertex* vertices, size_t vertexCoun
                     [](const engine::Vertex& v) { return v.a == 0; }))
         return;  // a shape faded out entirely (a shade waiting to darken)
     blend = copyWhenOpaque(blend, true, vertices, vertexCount);
+    if (blend == kCopy && clearsSurface(vertices, vertexCount, transform)) return;
     for (size_t first = 0; first < vertexCount; first += kMaxBatchVertices) {
         size_t count = std::min(kMaxBatchVertices, vertexCount - first);
         prepareBatch(textures_->white(), blend, count);
@@ -365,6 +396,34 @@ void GlRenderer::drawTriangles(const engine::Vertex* vertices, size_t vertexCoun
             addVertex(vertices[i], transform);
         }
     }
+}
+
+bool GlRenderer::clearsSurface(const engine::Vertex* v, size_t vertexCount,
+                               const engine::Affine& t) {
+    // A rectangle of one colour as two triangles (a colour layer), upright on screen.
+    if (vertexCount != 6 || !clips_.empty() || t.b != 0 || t.c != 0) return false;
+    if (!(v[3].position == v[0].position) || !(v[4].position == v[2].position)) return false;
+    bool rectangle = v[0].position.x == v[5].position.x && v[1].position.x == v[2].position.x &&
+                     v[0].position.y == v[1].position.y && v[2].position.y == v[5].position.y;
+    for (size_t i = 1; i < vertexCount && rectangle; ++i)
+        rectangle = v[i].r == v[0].r && v[i].g == v[0].g && v[i].b == v[0].b && v[i].a == v[0].a;
+    if (!rectangle) return false;
+    engine::Vec2 a = t.apply(v[0].position), b = t.apply(v[2].position);
+    const engine::Rect& area = surface_.area;
+    bool covers = std::min(a.x, b.x) <= area.origin.x && std::min(a.y, b.y) <= area.origin.y &&
+                  std::max(a.x, b.x) >= area.origin.x + area.size.width &&
+                  std::max(a.y, b.y) >= area.origin.y + area.size.height;
+    // A clear fills the whole target, so only where the scene's area is all of it.
+    bool wholeTarget =
+        surface_.framebuffer != 0 ||
+        (surface_.viewportX == 0 && surface_.viewportY == 0 &&
+         surface_.viewportWidth == windowWidth_ && surface_.viewportHeight == windowHeight_);
+    if (!covers || !wholeTarget) return false;
+    // Filling every pixel with one opaque colour is a clear, which costs next to nothing.
+    flush();
+    gl.ClearColor(float(v[0].r) / 255, float(v[0].g) / 255, float(v[0].b) / 255, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    return true;
 }
 
 void GlRenderer::drawText(const engine::TextRun& run, const engine::Affine& transform,
@@ -393,11 +452,7 @@ void GlRenderer::drawText(const engine::TextRun& run, const engine::Affine& tran
             {{right, top}, {glyph->u1, glyph->v0}, color.r, color.g, color.b, opacity},
             {{left, top}, {glyph->u0, glyph->v0}, color.r, color.g, color.b, opacity},
         };
-        auto base = uint16_t(vertices_.size());
-        for (const auto& vertex : quad)
-            addVertex(vertex, transform);
-        indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
-                                         uint16_t(base + 2), uint16_t(base + 3)});
+        addQuad(quad, transform);
     }
 }
 

@@ -65,6 +65,9 @@ class GlRenderer : public engine::Renderer {
         if (capture_) capture_->clear();
     }
     int stencilBits() const { return stencilBits_; }
+    // Big pictures drawn as the parts of them that hold paint (on by default; off draws every
+    // quad whole, to compare).
+    void setCoverageSplits(bool on) { coverageSplits_ = on; }
     // How often the text atlas filled up and started over.
     int glyphAtlasResets() const { return glyphs_->resets(); }
 
@@ -114,6 +117,15 @@ class GlRenderer : public engine::Renderer {
     // Switches batches when the texture or blending differ, or the batch is full.
     bool prepareBatch(GLuint texture, engine::BlendFunc blend, size_t vertexCount);
     void addVertex(const engine::Vertex& vertex, const engine::Affine& transform);
+    void addQuad(const engine::Vertex* corners, const engine::Affine& transform);
+    // An opaque colour over the whole target drawn as a clear; false when the triangles are
+    // not that, nothing drawn.
+    bool clearsSurface(const engine::Vertex* vertices, size_t vertexCount,
+                       const engine::Affine& transform);
+    // A big picture's quad as its painted runs (see PictureCoverage); false when it is not one
+    // to split, nothing drawn.
+    bool drawCovered(GLuint texture, engine::BlendFunc blend, const engine::Vertex* corners,
+                     const engine::Affine& transform, const PictureCoverage& coverage);
     void applySurface();
     void applyClipState();
     GLuint textureFor(engine::Texture* texture);
@@ -144,6 +156,8 @@ class GlRenderer : public engine::Renderer {
     int triangles_ = 0;
     int lastFrameTriangles_ = 0;
     std::vector<Batch>* capture_ = nullptr;
+    bool coverageSplits_ = true;
+    CoveredQuad covered_;
 };
 
 }  // namespace desktop

@@ -12,6 +12,9 @@ namespace desktop {
 namespace {
 
 constexpr GLenum kDepth24Stencil8 = 0x88F0;  // OES_packed_depth_stencil
+// Pictures from this many pixels a side have their coverage found (smaller ones cost little
+// to draw whole).
+constexpr int kCoveredSide = 4 * PictureCoverage::kCellTexels;
 
 GLuint makeRenderbuffer(GLenum format, int width, int height) {
     GLuint buffer = 0;
@@ -94,6 +97,8 @@ void GlTextures::collectGarbage() {
         framebuffers.swap(deadFramebuffers_);
         renderbuffers.swap(deadRenderbuffers_);
     }
+    for (GLuint texture : textures)
+        coverage_.erase(texture);
     if (!textures.empty()) gl.DeleteTextures(GLsizei(textures.size()), textures.data());
     if (!framebuffers.empty())
         gl.DeleteFramebuffers(GLsizei(framebuffers.size()), framebuffers.data());
@@ -150,6 +155,8 @@ GLuint GlTextures::upload(engine::Texture& texture) {
     for (size_t i = 3; i < pixels.size() && opaque; i += 4)
         opaque = pixels[i] == 255;
     texture.setOpaque(opaque);
+    if (!opaque && width >= kCoveredSide && height >= kCoveredSide)
+        coverage_.insert_or_assign(handle, PictureCoverage(pixels, width, height));
     texture.releasePixels();
     std::lock_guard lock(mutex_);
     texture.setRendererHandle(handle);

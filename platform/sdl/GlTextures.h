@@ -14,6 +14,7 @@
 
 #include "engine/assets/Texture.h"
 #include "platform/sdl/GlFunctions.h"
+#include "platform/sdl/PictureCoverage.h"
 
 namespace desktop {
 
@@ -46,6 +47,12 @@ class GlTextures : private engine::TextureObserver {
     const RenderTarget* renderTarget(engine::Texture* texture, bool& made);
     void collectGarbage();
     int maxTextureSize() const { return maxTextureSize_; }
+    // Where an uploaded picture holds paint (see PictureCoverage); null for pictures too small
+    // or too plain to be worth it, render targets and the white texture.
+    const PictureCoverage* coverage(GLuint handle) const {
+        auto found = coverage_.find(handle);
+        return found == coverage_.end() ? nullptr : &found->second;
+    }
     // Window pixels per picture pixel at the present window size: pictures uploaded from now
     // on are stored reduced where the window shows them smaller (see PictureReduction). The
     // texture cache's decoding threads reduce them as they decode; a picture that arrives at
@@ -81,6 +88,7 @@ class GlTextures : private engine::TextureObserver {
     std::unordered_map<engine::Texture*, size_t> owned_;  // with their sizes in bytes
     size_t bytes_ = 0, peakBytes_ = 0;
     std::unordered_map<engine::Texture*, RenderTarget> targets_;
+    std::unordered_map<GLuint, PictureCoverage> coverage_;  // main thread only
     std::vector<GLuint> deadTextures_, deadFramebuffers_, deadRenderbuffers_;
 };
 

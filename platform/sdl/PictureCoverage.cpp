@@ -1,0 +1,152 @@
+#include "platform/sdl/PictureCoverage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace desktop {
+
+namespace {
+
+int cellsFor(int texels) {
+    return std::max(1, (texels + PictureCoverage::kCellTexels - 1) / PictureCoverage::kCellTexels);
+}
+
+PictureCoverage::Cell classify(const std::vector<uint8_t>& rgba, int width, int left, int top,
+                               int right, int bottom) {
+    bool empty = true, opaque = true;
+    for (int y = top; y < bottom && (empty || opaque); ++y) {
+        const uint8_t* texel = rgba.data() + (size_t(y) * size_t(width) + size_t(left)) * 4;
+        for (int x = left; x < right; ++x, texel += 4) {
+            uint32_t bytes;
+            std::memcpy(&bytes, texel, 4);
+            empty = empty && bytes == 0;
+            opaque = opaque && texel[3] == 255;
+        }
+    }
+    if (empty) return PictureCoverage::Cell::Empty;
+    return opaque ? PictureCoverage::Cell::Opaque : PictureCoverage::Cell::Partial;
+}
+
+}  // namespace
+
+PictureCoverage::PictureCoverage(const std::vector<uint8_t>& rgba, int width, int height)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      columns_(cellsFor(width_)),
+      rows_(cellsFor(height_)),
+      cells_(size_t(columns_) * size_t(rows_), Cell::Partial) {
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return;
+    for (int row = 0; row < rows_; ++row)
+        for (int column = 0; column < columns_; ++column) {
+            int left = std::max(0, column * kCellTexels - 1);
+            int right = std::min(width, (column + 1) * kCellTexels + 1);
+            int top = std::max(0, row * kCellTexels - 1);
+            int bottom = std::min(height, (row + 1) * kCellTexels + 1);
+            cells_[size_t(row) * size_t(columns_) + size_t(column)] =
+                classify(rgba, width, left, top, right, bottom);
+        }
+}
+
+float PictureCoverage::columnEdge(int column) const {
+    return std::min(1.0f, float(column * kCellTexels) / float(width_));
+}
+
+float PictureCoverage::rowEdge(int row) const {
+    return std::min(1.0f, float(row * kCellTexels) / float(height_));
+}
+
+namespace {
+
+// One side of the quad: picture fractions from `low` to `high` and the positions they map to.
+struct Side {
+    float fraction0, fraction1;  // at the quad's first and second corner on this side
+    float position0, position1;
+    float low() const { return std::min(fraction0, fraction1); }
+    float high() const { return std::max(fraction0, fraction1); }
+    // The position of a fraction, exact at both corners, so cut edges meet the quad's own.
+    float positionOf(float fraction) const {
+        if (fraction == fraction0) return position0;
+        if (fraction == fraction1) return position1;
+        return position0 +
+               (fraction - fraction0) / (fraction1 - fraction0) * (position1 - position0);
+    }
+};
+
+// The cells [first, last] that the fractions [low, high] touch, `cells` in all.
+void cellRange(float low, float high, int cells, int& first, int& last) {
+    first = std::clamp(int(std::floor(low * float(cells) - 1)), 0, cells - 1);
+    last = std::clamp(int(std::ceil(high * float(cells) + 1)), 0, cells - 1);
+}
+
+bool sameColour(const engine::Vertex& a, const engine::Vertex& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+bool splitByCoverage(const engine::Vertex* quad, const engine::Affine& transform,
+                     const PictureCoverage& coverage, bool copyOpaque, CoveredQuad& out) {
+    const engine::Vertex &bottomLeft = quad[0], &bottomRight = quad[1], &topRight = quad[2],
+                         &topLeft = quad[3];
+    bool upright =
+        transform.b == 0 && transform.c == 0 && bottomLeft.position.y == bottomRight.position.y &&
+        topLeft.position.y == topRight.position.y && bottomLeft.position.x == topLeft.position.x &&
+        bottomRight.position.x == topRight.position.x;
+    bool pictureRectangle = bottomLeft.uv.y == bottomRight.uv.y && topLeft.uv.y == topRight.uv.y &&
+                            bottomLeft.uv.x == topLeft.uv.x && bottomRight.uv.x == topRight.uv.x;
+    if (!upright || !pictureRectangle) return false;
+    for (int corner = 1; corner < 4; ++corner)
+        if (!sameColour(quad[0], quad[corner])) return false;
+    Side across{bottomLeft.uv.x, bottomRight.uv.x, bottomLeft.position.x, bottomRight.position.x};
+    Side up{bottomLeft.uv.y, topLeft.uv.y, bottomLeft.position.y, topLeft.position.y};
+    // Beyond the picture's edge its border texels repeat, which the grid does not describe.
+    if (!(across.low() < across.high()) || !(up.low() < up.high()) || across.low() < 0 ||
+        across.high() > 1 || up.low() < 0 || up.high() > 1)
+        return false;
+
+    int firstColumn, lastColumn, firstRow, lastRow;
+    cellRange(across.low(), across.high(), coverage.columns(), firstColumn, lastColumn);
+    cellRange(up.low(), up.high(), coverage.rows(), firstRow, lastRow);
+    enum class Run { None, Blended, Copied };
+    auto runOf = [&](int column, int row) {
+        switch (coverage.at(column, row)) {
+            case PictureCoverage::Cell::Empty:
+                return Run::None;
+            case PictureCoverage::Cell::Opaque:
+                return copyOpaque ? Run::Copied : Run::Blended;
+            case PictureCoverage::Cell::Partial:
+                break;
+        }
+        return Run::Blended;
+    };
+    auto emit = [&](Run run, float u0, float u1, float v0, float v1) {
+        if (run == Run::None || !(u0 < u1) || !(v0 < v1)) return;
+        float x0 = across.positionOf(u0), x1 = across.positionOf(u1);
+        float y0 = up.positionOf(v0), y1 = up.positionOf(v1);
+        engine::Vertex corner = bottomLeft;
+        auto at = [&](float x, float y, float u, float v) {
+            corner.position = {x, y};
+            corner.uv = {u, v};
+            return corner;
+        };
+        auto& quads = run == Run::Copied ? out.copied : out.blended;
+        quads.insert(quads.end(), {at(x0, y0, u0, v0), at(x1, y0, u1, v0), at(x1, y1, u1, v1),
+                                   at(x0, y1, u0, v1)});
+    };
+    for (int row = firstRow; row <= lastRow; ++row) {
+        float v0 = std::max(up.low(), coverage.rowEdge(row));
+        float v1 = std::min(up.high(), coverage.rowEdge(row + 1));
+        int runStart = firstColumn;
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            Run run = runOf(column, row);
+            if (column < lastColumn && runOf(column + 1, row) == run) continue;
+            emit(run, std::max(across.low(), coverage.columnEdge(runStart)),
+                 std::min(across.high(), coverage.columnEdge(column + 1)), v0, v1);
+            runStart = column + 1;
+        }
+    }
+    return true;
+}
+
+}  // namespace desktop
