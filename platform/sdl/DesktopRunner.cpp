@@ -41,8 +41,8 @@ class FirstFrameLog {
         last_ = scene;
         lastName_ = name;
         auto now = std::chrono::steady_clock::now().time_since_epoch();
-        file_ << name << ' '
-              << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() << std::endl;
+        file_ << name << ' ' << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()
+              << std::endl;
     }
 
   private:

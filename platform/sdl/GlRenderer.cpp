@@ -15,6 +15,7 @@ constexpr size_t kMaxBatchVertices = 65532;  // indices are 16-bit; a multiple o
 constexpr int kMaxClipLevels = 8;
 // Quads of pictures with a known coverage are split from this many window pixels.
 constexpr float kSplitPixels = 160 * 160;
+constexpr float kPixelsPerQuad = 1000;
 
 uint8_t premultiply(uint8_t channel, uint8_t alpha) {
     return uint8_t((unsigned(channel) * unsigned(alpha) + 127) / 255);
@@ -354,11 +355,22 @@ bool GlRenderer::drawCovered(GLuint texture, engine::BlendFunc blend, const engi
     engine::Vec2 up = corners[3].position - corners[0].position;
     float points = std::fabs(across.x * up.y - across.y * up.x) *
                    std::fabs(transform.a * transform.d - transform.b * transform.c);
-    if (points * surface_.pixelsPerPoint * surface_.pixelsPerPoint < kSplitPixels) return false;
+    float pixels = points * surface_.pixelsPerPoint * surface_.pixelsPerPoint;
+    if (pixels < kSplitPixels) return false;
     bool copyOpaque = blend == engine::BlendFunc::premultiplied() && corners[0].a == 255;
     covered_.blended.clear();
     covered_.copied.clear();
     if (!splitByCoverage(corners, transform, coverage, copyOpaque, covered_)) return false;
+    // Each quad more costs the rasteriser about as much as this many pixels: a picture with
+    // little left out is drawn whole.
+    float kept = 0;
+    size_t pieces = 0;
+    for (const auto* part : {&covered_.blended, &covered_.copied})
+        for (size_t i = 0; i < part->size(); i += 4, ++pieces)
+            kept += std::fabs(((*part)[i + 1].position.x - (*part)[i].position.x) *
+                              ((*part)[i + 3].position.y - (*part)[i].position.y));
+    float saved = (1 - kept / std::fabs(across.x * up.y - across.y * up.x)) * pixels;
+    if (pieces > 1 && saved < kPixelsPerQuad * float(pieces - 1)) return false;
     auto add = [&](const std::vector<engine::Vertex>& quads, engine::BlendFunc quadBlend) {
         for (size_t i = 0; i < quads.size(); i += 4) {
             prepareBatch(texture, quadBlend, 4);

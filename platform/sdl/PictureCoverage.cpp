@@ -58,6 +58,24 @@ float PictureCoverage::rowEdge(int row) const {
 
 namespace {
 
+void cellsBetween(float low, float high, int texels, int cells, int& first, int& last) {
+    float perCell = float(texels) / float(PictureCoverage::kCellTexels);
+    first = std::clamp(int(std::floor(low * perCell)), 0, cells - 1);
+    last = std::clamp(int(std::ceil(high * perCell)) - 1, first, cells - 1);
+}
+
+}  // namespace
+
+void PictureCoverage::columnsBetween(float low, float high, int& first, int& last) const {
+    cellsBetween(low, high, width_, columns_, first, last);
+}
+
+void PictureCoverage::rowsBetween(float low, float high, int& first, int& last) const {
+    cellsBetween(low, high, height_, rows_, first, last);
+}
+
+namespace {
+
 // One side of the quad: picture fractions from `low` to `high` and the positions they map to.
 struct Side {
     float fraction0, fraction1;  // at the quad's first and second corner on this side
@@ -72,12 +90,6 @@ struct Side {
                (fraction - fraction0) / (fraction1 - fraction0) * (position1 - position0);
     }
 };
-
-// The cells [first, last] that the fractions [low, high] touch, `cells` in all.
-void cellRange(float low, float high, int cells, int& first, int& last) {
-    first = std::clamp(int(std::floor(low * float(cells) - 1)), 0, cells - 1);
-    last = std::clamp(int(std::ceil(high * float(cells) + 1)), 0, cells - 1);
-}
 
 bool sameColour(const engine::Vertex& a, const engine::Vertex& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -106,8 +118,8 @@ bool splitByCoverage(const engine::Vertex* quad, const engine::Affine& transform
         return false;
 
     int firstColumn, lastColumn, firstRow, lastRow;
-    cellRange(across.low(), across.high(), coverage.columns(), firstColumn, lastColumn);
-    cellRange(up.low(), up.high(), coverage.rows(), firstRow, lastRow);
+    coverage.columnsBetween(across.low(), across.high(), firstColumn, lastColumn);
+    coverage.rowsBetween(up.low(), up.high(), firstRow, lastRow);
     enum class Run { None, Blended, Copied };
     auto runOf = [&](int column, int row) {
         switch (coverage.at(column, row)) {
@@ -134,18 +146,43 @@ bool splitByCoverage(const engine::Vertex* quad, const engine::Affine& transform
         quads.insert(quads.end(), {at(x0, y0, u0, v0), at(x1, y0, u1, v0), at(x1, y1, u1, v1),
                                    at(x0, y1, u0, v1)});
     };
+    // Runs of the same cells in consecutive rows become one quad; the others end where the
+    // next row differs.
+    struct Span {
+        int firstColumn, lastColumn;
+        Run run;
+        float v0, v1;
+    };
+    std::vector<Span> open, next;
+    auto close = [&](const Span& span) {
+        emit(span.run, std::max(across.low(), coverage.columnEdge(span.firstColumn)),
+             std::min(across.high(), coverage.columnEdge(span.lastColumn + 1)), span.v0, span.v1);
+    };
     for (int row = firstRow; row <= lastRow; ++row) {
         float v0 = std::max(up.low(), coverage.rowEdge(row));
         float v1 = std::min(up.high(), coverage.rowEdge(row + 1));
+        next.clear();
         int runStart = firstColumn;
         for (int column = firstColumn; column <= lastColumn; ++column) {
             Run run = runOf(column, row);
             if (column < lastColumn && runOf(column + 1, row) == run) continue;
-            emit(run, std::max(across.low(), coverage.columnEdge(runStart)),
-                 std::min(across.high(), coverage.columnEdge(column + 1)), v0, v1);
+            Span span{runStart, column, run, v0, v1};
             runStart = column + 1;
+            if (run == Run::None) continue;
+            for (Span& above : open)
+                if (above.firstColumn == span.firstColumn && above.lastColumn == span.lastColumn &&
+                    above.run == span.run) {
+                    span.v0 = above.v0;
+                    above.run = Run::None;  // continued here
+                }
+            next.push_back(span);
         }
+        for (const Span& above : open)
+            close(above);
+        open.swap(next);
     }
+    for (const Span& span : open)
+        close(span);
     return true;
 }
 

@@ -30,6 +30,9 @@ class PictureCoverage {
     // The picture fraction at the left edge of `column` (top edge of `row`), 1 past the last.
     float columnEdge(int column) const;
     float rowEdge(int row) const;
+    // The cells from the one holding the fraction `low` to the one ending at or after `high`.
+    void columnsBetween(float low, float high, int& first, int& last) const;
+    void rowsBetween(float low, float high, int& first, int& last) const;
 
   private:
     int width_, height_, columns_, rows_;

@@ -157,12 +157,12 @@ TEST(PictureCoverage, AQuadBecomesItsPaintedRunsWithThePictureWhereItWas) {
     } cases[] = {
         {"opaque runs copied", spriteQuad(), true, "100-200@200 0-400@100 200-400@0",
          "200-400@200 0-200@0"},
-        {"opaque runs blended with the rest", spriteQuad(), false, "100-400@200 0-400@100 0-400@0",
-         ""},
+        {"opaque runs blended with the rest, alike rows as one", spriteQuad(), false,
+         "100-400@200 0-400@0", ""},
         {"flipped: the picture runs right to left", spriteQuad(1, 0), true,
          "200-300@200 0-400@100 0-200@0", "0-200@200 200-400@0"},
         {"the right half of the picture: its cells twice as wide", spriteQuad(0.5f, 1), true,
-         "0-400@100 0-400@0", "0-400@200"},
+         "0-400@0", "0-400@200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,7 +249,7 @@ TEST_F(PaintedParts, AFrameLooksTheSameAsWithEveryPictureDrawnWhole) {
          true},
         {"a part of the picture",
          [](engine::Sprite& s) {
-             s.setTextureRegion({{0.1f, 0.2f}, {0.7f, 0.6f}});
+             s.setTextureRegion({{0.02f, 0.05f}, {0.6f, 0.5f}});
              s.setContentSize({220, 140});
          },
          true},
