@@ -16,13 +16,18 @@ PictureCoverage::Cell classify(const std::vector<uint8_t>& rgba, int width, int 
                                int right, int bottom) {
     bool empty = true, opaque = true;
     for (int y = top; y < bottom && (empty || opaque); ++y) {
-        const uint8_t* texel = rgba.data() + (size_t(y) * size_t(width) + size_t(left)) * 4;
-        for (int x = left; x < right; ++x, texel += 4) {
+        const uint8_t* row = rgba.data() + (size_t(y) * size_t(width) + size_t(left)) * 4;
+        // No early exit inside a row, so that the compiler can take several texels at once.
+        uint32_t anyBits = 0;
+        uint8_t leastAlpha = 255;
+        for (int x = 0; x < right - left; ++x) {
             uint32_t bytes;
-            std::memcpy(&bytes, texel, 4);
-            empty = empty && bytes == 0;
-            opaque = opaque && texel[3] == 255;
+            std::memcpy(&bytes, row + size_t(x) * 4, 4);
+            anyBits |= bytes;
+            leastAlpha = std::min(leastAlpha, row[size_t(x) * 4 + 3]);
         }
+        empty = empty && anyBits == 0;
+        opaque = opaque && leastAlpha == 255;
     }
     if (empty) return PictureCoverage::Cell::Empty;
     return opaque ? PictureCoverage::Cell::Opaque : PictureCoverage::Cell::Partial;
