@@ -377,8 +377,14 @@ bool GlRenderer::drawCovered(GLuint texture, engine::BlendFunc blend, const engi
             addQuad(&quads[i], transform);
         }
     };
-    add(covered_.blended, blend);
-    add(covered_.copied, kCopy);
+    // The runs do not overlap, so either kind may go first: the one that continues the batch.
+    if (!indices_.empty() && batchTexture_ == texture && batchBlend_ == kCopy) {
+        add(covered_.copied, kCopy);
+        add(covered_.blended, blend);
+    } else {
+        add(covered_.blended, blend);
+        add(covered_.copied, kCopy);
+    }
     return true;
 }
 

@@ -208,7 +208,7 @@ TEST_F(SceneRender, FadedOutPicturesCostNothingAndOpaqueOnesStillLetLaterOnesBle
     scene->addChild(faded);
     draw();
     EXPECT_THAT(at(100, 100), LooksLike(kRed));
-    EXPECT_EQ(renderer->drawCallsLastFrame(), 1);  // the layer alone
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 0);  // the layer over the window is a clear
 
     // Opaque pictures and layers are copied; what comes after them blends as before.
     auto green = solidTexture(16, kGreen);
