@@ -150,6 +150,11 @@ def startup_table(startup):
     screen = ours["screen_first_drawn_ms"]
     print(f"| first frame of the splash (game's own log) | {splash:.0f} ms | | | < 250 ms "
           f"{mark(splash < 250)} |")
+    if ours.get("screen_first_change_ms") is not None:
+        print(f"| first change of the screen (screen_watch; a plain window counts) "
+              f"| {ours['screen_first_change_ms']:.0f} ms "
+              f"| {menu.get('first_change_ms') or 0:.0f} ms "
+              f"| {draw.get('first_change_ms') or 0:.0f} ms | |")
     print(f"| first drawn picture on the screen (screen_watch) | {screen:.0f} ms "
           f"| {menu.get('first_drawn_ms', 0):.0f} ms | {draw.get('first_drawn_ms', 0):.0f} ms | |")
     print(f"| screen shows its final picture | | {menu.get('final_picture_ms', 0):.0f} ms "
@@ -165,6 +170,9 @@ def startup_table(startup):
         print(f"| GCompris's first drawn picture ÷ ours | {ratio_screen:.1f}× (screen), "
               f"{ratio:.1f}× (against our log) | | | ≥ 4× on the screen "
               f"{mark(ratio_screen >= 4)} |")
+        if ours.get("screen_first_change_ms") and menu.get("first_change_ms"):
+            print(f"| GCompris's first change of the screen ÷ ours | "
+                  f"{menu['first_change_ms'] / ours['screen_first_change_ms']:.1f}× | | | |")
         if draw.get("final_picture_ms"):
             print(f"| GCompris's drawletters ready ÷ our splash | "
                   f"{draw['final_picture_ms'] / splash:.1f}× | | | |")

@@ -4,8 +4,9 @@
     bench/startup.py BUILD_TREE OUT.json [--runs N]
 
 Every program is started by screen_watch, which watches the X screen the same way for each:
-the first drawn picture, the moment the picture it ends on first appears, the peak resident
-memory. Letter Paws also logs the first frame of each scene it shows (LP_FIRST_FRAME_LOG), which
+the first change of the screen (a window cleared to one colour counts), the first drawn picture
+(more than a handful of colours), the moment the picture it ends on first appears, the peak
+resident memory. Letter Paws also logs the first frame of each scene it shows (LP_FIRST_FRAME_LOG), which
 gives the splash's and the title menu's first frames exactly. One unmeasured run of each
 program first fills the disk caches (Mesa's shader cache among them).
 """
@@ -67,6 +68,7 @@ def letterpaws_runs(tree, display, runs, work):
     return {
         "splash_first_frame_ms": median([r["splash_ms"] for r in results]),
         "title_first_frame_ms": median([r["title_ms"] for r in results]),
+        "screen_first_change_ms": median([r.get("first_change_ms") for r in results]),
         "screen_first_drawn_ms": median([r["first_drawn_ms"] for r in results]),
         "peak_rss_mb": median([r["peak_rss_mb"] for r in results]),
         "runs": results,
@@ -83,6 +85,7 @@ def gcompris_runs(tree, display, runs, work, extra, seconds):
         if run > 0:
             results.append(seen)
     return {
+        "first_change_ms": median([r.get("first_change_ms") for r in results]),
         "first_drawn_ms": median([r["first_drawn_ms"] for r in results]),
         "final_picture_ms": median([r["final_picture_ms"] for r in results]),
         "peak_rss_mb": median([r["peak_rss_mb"] for r in results]),

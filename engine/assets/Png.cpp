@@ -16,16 +16,16 @@ uint32_t bigEndian32(const unsigned char* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-void premultiply(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+}  // namespace
+
+void premultiplyPixels(uint8_t* rgba, size_t pixels) {
+    for (size_t i = 0; i < pixels * 4; i += 4) {
         unsigned alpha = rgba[i + 3];
         if (alpha == 255) continue;
         for (size_t c = 0; c < 3; ++c)
             rgba[i + c] = uint8_t((rgba[i + c] * alpha + 127) / 255);
     }
 }
-
-}  // namespace
 
 bool readPngSize(const std::string& path, int& width, int& height) {
     // Signature, then the IHDR chunk: length 13, "IHDR", width, height.
@@ -64,7 +64,7 @@ bool finishPngRead(png_image& image, std::vector<uint8_t>& rgba, int& width, int
         rgba.clear();
         return false;
     }
-    premultiply(rgba);
+    premultiplyPixels(rgba.data(), rgba.size() / 4);
     width = int(image.width);
     height = int(image.height);
     return true;

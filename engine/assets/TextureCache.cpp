@@ -89,12 +89,9 @@ struct TextureCache::Worker {
             Result result;
             result.id = job.id;
             result.path = job.path;
-            result.ok =
-                decodePngQuietly(job.path, result.rgba, result.width, result.height, result.error);
-            result.storedWidth = result.width;
-            result.storedHeight = result.height;
-            if (result.ok && job.prepare && *job.prepare)
-                (*job.prepare)(result.rgba, result.storedWidth, result.storedHeight);
+            result.ok = decodePngReducedQuietly(
+                job.path, job.prepare ? *job.prepare : PixelPreparer(), result.rgba, result.width,
+                result.height, result.storedWidth, result.storedHeight, result.error);
             {
                 std::lock_guard lock(mutex);
                 results.push_back(std::move(result));
@@ -237,18 +234,16 @@ void TextureCache::decodePending() {
             decodes.back().path = path->string();
         }
     }
-    const PixelPreparer* prepare = preparer_ && *preparer_ ? preparer_.get() : nullptr;
+    const PixelPreparer prepare = preparer_ ? *preparer_ : PixelPreparer();
     pendingDecodes_.clear();
-    // A scene's pictures are a few dozen at most, decoded up to four at a time: each holds its
-    // picture at full size until it is reduced, so more threads only raise the peak memory.
+    // A scene's pictures are a few dozen at most, decoded up to four at a time: a picture
+    // kept at its own size is held whole, so more threads only raise the peak memory.
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < decodes.size(); i = next++) {
             Decode& d = decodes[i];
-            d.ok = decodePngQuietly(d.path, d.rgba, d.width, d.height, d.error);
-            d.storedWidth = d.width;
-            d.storedHeight = d.height;
-            if (d.ok && prepare) (*prepare)(d.rgba, d.storedWidth, d.storedHeight);
+            d.ok = decodePngReducedQuietly(d.path, prepare, d.rgba, d.width, d.height,
+                                           d.storedWidth, d.storedHeight, d.error);
         }
     };
     size_t helpers = std::min<size_t>(

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/Png.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Ref.h"
 
@@ -42,11 +43,11 @@ class TextureCache {
     // Whether get() hands the decoding to the worker thread instead (start-up, while the
     // window is being made); a picture drawn before its decoding ends is decoded at once.
     void setDecodeInBackground(bool background);
-    // Runs on the decoding threads on every picture decoded there, before it is handed over:
-    // the renderer stores large pictures reduced for its window, and the work is done beside
-    // the other decodes instead of in the frame that uploads them. It may shrink `width` and
-    // `height` (and `rgba` with them); null for none.
-    using PixelPreparer = std::function<void(std::vector<uint8_t>& rgba, int& width, int& height)>;
+    // Asked on the decoding threads, for every picture decoded there, where its rows go: the
+    // renderer stores large pictures reduced for its window, made as the rows are decoded
+    // (so the picture is never held whole) and beside the other decodes instead of in the
+    // frame that uploads them. Null for none.
+    using PixelPreparer = RowReducerChoice;
     void setPixelPreparer(PixelPreparer preparer);
 
     bool contains(const std::string& name) const;

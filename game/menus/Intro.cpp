@@ -47,7 +47,6 @@ void Intro::setUp() {
     Vec2 logoPlace{centreX, origin.y + visible.height / 2 + kLogoRise};
 
     Utilities::playEffect(kJingle);
-    MainMenu::prefetchPictures();
 
     auto* logo = Sprite::create(kLogo);
     logo->setScale(kLogoStartScale);
@@ -76,6 +75,9 @@ void Intro::setUp() {
     notice->runAction(Sequence::create(
         {DelayTime::create(kNoticeDelay), MoveTo::create(kNoticeRiseTime, noticePlace)}));
     addChild(notice);
+
+    // After the splash's own pictures, which are decoded first on the same worker thread.
+    MainMenu::prefetchPictures();
 
     scheduleOnce([this](float dt) { changeScene(dt); }, kHandOverDelay, "changeScene");
 }

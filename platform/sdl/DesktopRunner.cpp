@@ -16,6 +16,7 @@
 #include "platform/sdl/DesktopHost.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/GlWindow.h"
+#include "platform/sdl/GlWindowPreload.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlInclude.h"
@@ -177,12 +178,16 @@ int runDesktop(const Options& options, const std::function<void(engine::Director
     launch(director);
     textures.setDecodeInBackground(false);
     textures.setDecodeOnLoad(true);
+    // Not earlier: while the driver loads, no other thread can start (the set-up starts the
+    // sound's and the decoding's).
+    auto driver = std::make_unique<GlDriverPreload>();
 
     GlWindow::Settings settings;
     settings.width = int(options.window.width);
     settings.height = int(options.window.height);
     settings.fullscreen = options.fullscreen;
     window = std::make_unique<GlWindow>(settings);
+    driver.reset();
     if (!window->valid()) {
         engine::warn("the desktop runner cannot start: " + window->error());
         return 1;

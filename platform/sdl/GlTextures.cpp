@@ -48,9 +48,8 @@ GlTextures::GlTextures() {
     maxTextureSize_ = std::max(1, std::min(maxTextureSize_, renderbufferSize));
     engine::Texture::setObserver(this);
     engine::TextureCache::shared().setPixelPreparer(
-        [density = pictureDensity_](std::vector<uint8_t>& rgba, int& width, int& height) {
-            Reduction step = reductionFor(*density, width, height);
-            if (step != Reduction::None) rgba = reducePicture(rgba, width, height, step);
+        [density = pictureDensity_](int width, int height) {
+            return rowReductionFor(*density, width, height);
         });
 }
 

@@ -20,11 +20,38 @@ GlWindow::Settings GlWindow::Settings::offscreen(int width, int height) {
     return settings;
 }
 
+namespace {
+
+// The game takes no typed text, so it needs no compose table (dead keys and the like), and
+// Xlib reading the locale's whole table is a good part of opening the display. Only while the
+// display opens, and only when the user has not named a table of their own; programs the game
+// starts (a browser) get the environment as it was.
+class NoComposeTable {
+  public:
+    NoComposeTable() : set_(!std::getenv(kVariable) && setenv(kVariable, "/dev/null", 0) == 0) {}
+    ~NoComposeTable() {
+        if (set_) unsetenv(kVariable);
+    }
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+  private:
+    static constexpr const char* kVariable = "XCOMPOSEFILE";
+    bool set_;
+};
+
+}  // namespace
+
 GlWindow::GlWindow(const Settings& settings) {
     // Under X the EGL path is the faster one and gives the same GLES context as offscreen.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    bool videoStarted = false;
+    {
+        NoComposeTable noCompose;
+        videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!videoStarted) {
         error_ = std::string("no display: ") + SDL_GetError();
         return;
     }

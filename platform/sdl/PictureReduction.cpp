@@ -8,46 +8,42 @@ namespace {
 
 constexpr int kSmallestReduced = 128;  // pixels on the shorter side
 
-// One axis of a reduction: stored sample i is the weighted sum of picture samples
-// first[i] and first[i] + 1, with weights (w0, 3 - w0) in thirds, or a plain pair in halves.
-struct Taps {
-    std::vector<int> first;
-    std::vector<int> weight;  // of the first sample, out of `total`
-    int total = 1;
-};
-
-Taps tapsFor(int size, Reduction step, int& reduced) {
-    Taps taps;
+RowReduction::Taps tapsFor(int size, Reduction step) {
+    RowReduction::Taps taps;
     if (step == Reduction::Half) {
-        reduced = (size + 1) / 2;
         taps.total = 2;
-        for (int i = 0; i < reduced; ++i) {
+        for (int i = 0; i < (size + 1) / 2; ++i) {
             taps.first.push_back(2 * i);
             taps.weight.push_back(2 * i + 1 < size ? 1 : 2);
         }
-    } else {
+    } else if (step == Reduction::TwoThirds) {
         // Each stored pixel covers one and a half picture pixels: 1 + 1/2, then 1/2 + 1.
-        reduced = (size * 2 + 2) / 3;
         taps.total = 3;
-        for (int i = 0; i < reduced; ++i) {
+        for (int i = 0; i < (size * 2 + 2) / 3; ++i) {
             int base = (i / 2) * 3 + (i % 2);
             bool hasNext = base + 1 < size;
             taps.first.push_back(std::min(base, size - 1));
             taps.weight.push_back(!hasNext ? 3 : (i % 2 == 0 ? 2 : 1));
         }
+    } else {
+        for (int i = 0; i < size; ++i) {
+            taps.first.push_back(i);
+            taps.weight.push_back(1);
+        }
     }
     return taps;
+}
+
+int reducedLength(int size, Reduction step) {
+    return int(tapsFor(size, step).first.size());
 }
 
 }  // namespace
 
 void reducedSize(Reduction step, int& width, int& height) {
     if (step == Reduction::None || width <= 0 || height <= 0) return;
-    int reducedWidth = 0, reducedHeight = 0;
-    tapsFor(width, step, reducedWidth);
-    tapsFor(height, step, reducedHeight);
-    width = reducedWidth;
-    height = reducedHeight;
+    width = reducedLength(width, step);
+    height = reducedLength(height, step);
 }
 
 Reduction reductionFor(float windowPixelsPerPicturePixel, int width, int height) {
@@ -57,40 +53,67 @@ Reduction reductionFor(float windowPixelsPerPicturePixel, int width, int height)
     return Reduction::None;
 }
 
+RowReduction::RowReduction(int width, int height, Reduction step)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      across_(tapsFor(width_, step)),
+      down_(tapsFor(height_, step)) {
+    for (auto& sums : sums_)
+        sums.resize(across_.first.size() * 4);
+    stored_.resize(across_.first.size() * down_.first.size() * 4);
+}
+
+void RowReduction::addRow(const uint8_t* rgba) {
+    if (rowsIn_ >= height_) return;
+    const int row = rowsIn_++;
+    // Across the row first, into 16-bit sums.
+    uint16_t* sums = sums_[row % 2].data();
+    const int storedWidth = int(across_.first.size());
+    for (int x = 0; x < storedWidth; ++x) {
+        int a = across_.first[size_t(x)], w = across_.weight[size_t(x)];
+        int b = std::min(a + 1, width_ - 1), v = across_.total - w;
+        for (int c = 0; c < 4; ++c)
+            sums[x * 4 + c] = uint16_t(rgba[a * 4 + c] * w + rgba[b * 4 + c] * v);
+    }
+    // Then down: every stored row whose two picture rows have both come. They are always this
+    // row and the one before it, which the two sums keep.
+    const int scale = across_.total * down_.total, half = scale / 2;
+    const size_t storedRow = size_t(storedWidth) * 4;
+    while (rowsOut_ < int(down_.first.size())) {
+        int a = down_.first[size_t(rowsOut_)], w = down_.weight[size_t(rowsOut_)];
+        int b = std::min(a + 1, height_ - 1), v = down_.total - w;
+        if (b > row) break;
+        const uint16_t* top = sums_[a % 2].data();
+        const uint16_t* bottom = sums_[b % 2].data();
+        uint8_t* out = stored_.data() + size_t(rowsOut_) * storedRow;
+        for (size_t i = 0; i < storedRow; ++i)
+            out[i] = uint8_t((top[i] * w + bottom[i] * v + half) / scale);
+        ++rowsOut_;
+    }
+}
+
+std::vector<uint8_t> RowReduction::finish(int& width, int& height) {
+    width = int(across_.first.size());
+    height = int(down_.first.size());
+    return std::move(stored_);
+}
+
+std::unique_ptr<engine::RowReducer> rowReductionFor(float windowPixelsPerPicturePixel, int width,
+                                                    int height) {
+    Reduction step = reductionFor(windowPixelsPerPicturePixel, width, height);
+    if (step == Reduction::None) return nullptr;
+    return std::make_unique<RowReduction>(width, height, step);
+}
+
 std::vector<uint8_t> reducePicture(const std::vector<uint8_t>& rgba, int& width, int& height,
                                    Reduction step) {
     if (step == Reduction::None || width <= 0 || height <= 0 ||
         rgba.size() != size_t(width) * size_t(height) * 4)
         return rgba;
-    int outWidth = 0, outHeight = 0;
-    Taps across = tapsFor(width, step, outWidth);
-    Taps down = tapsFor(height, step, outHeight);
-    // Across each row first (into 16-bit sums), then down the columns.
-    std::vector<uint16_t> rows(size_t(outWidth) * size_t(height) * 4);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* in = rgba.data() + size_t(y) * size_t(width) * 4;
-        uint16_t* out = rows.data() + size_t(y) * size_t(outWidth) * 4;
-        for (int x = 0; x < outWidth; ++x) {
-            int a = across.first[size_t(x)], w = across.weight[size_t(x)];
-            int b = std::min(a + 1, width - 1), v = across.total - w;
-            for (int c = 0; c < 4; ++c)
-                out[x * 4 + c] = uint16_t(in[a * 4 + c] * w + in[b * 4 + c] * v);
-        }
-    }
-    std::vector<uint8_t> result(size_t(outWidth) * size_t(outHeight) * 4);
-    const int scale = across.total * down.total, half = scale / 2;
-    for (int y = 0; y < outHeight; ++y) {
-        int a = down.first[size_t(y)], w = down.weight[size_t(y)];
-        int b = std::min(a + 1, height - 1), v = down.total - w;
-        const uint16_t* top = rows.data() + size_t(a) * size_t(outWidth) * 4;
-        const uint16_t* bottom = rows.data() + size_t(b) * size_t(outWidth) * 4;
-        uint8_t* out = result.data() + size_t(y) * size_t(outWidth) * 4;
-        for (int i = 0; i < outWidth * 4; ++i)
-            out[i] = uint8_t((top[i] * w + bottom[i] * v + half) / scale);
-    }
-    width = outWidth;
-    height = outHeight;
-    return result;
+    RowReduction reduction(width, height, step);
+    for (int y = 0; y < height; ++y)
+        reduction.addRow(rgba.data() + size_t(y) * size_t(width) * 4);
+    return reduction.finish(width, height);
 }
 
 }  // namespace desktop

@@ -16,6 +16,24 @@ std::vector<uint8_t> samplePixels() {
             0,   0, 255, 255, 0,   0,   255, 255, 0, 0,   255, 255};
 }
 
+// Keeps the left `keptWidth` pixels of each row and the first `keptHeight` rows.
+class CropRows : public engine::RowReducer {
+  public:
+    CropRows(int keptWidth, int keptHeight) : keptWidth_(keptWidth), keptHeight_(keptHeight) {}
+    void addRow(const uint8_t* rgba) override {
+        if (rows_++ < keptHeight_) kept_.insert(kept_.end(), rgba, rgba + keptWidth_ * 4);
+    }
+    std::vector<uint8_t> finish(int& width, int& height) override {
+        width = keptWidth_;
+        height = keptHeight_;
+        return kept_;
+    }
+
+  private:
+    int keptWidth_, keptHeight_, rows_ = 0;
+    std::vector<uint8_t> kept_;
+};
+
 class TextureCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -87,10 +105,9 @@ TEST_F(TextureCacheTest, ReducedPixelsKeepThePictureSizeAndComeBackWholeAfterRel
 
 TEST_F(TextureCacheTest, ThePreparerShapesWhatTheDecodingThreadsHandOver) {
     // As a renderer would: halves pictures wider than 1024 pixels.
-    cache.setPixelPreparer([](std::vector<uint8_t>& rgba, int& width, int& height) {
-        if (width <= 1024) return;
-        width /= 2;
-        rgba.resize(size_t(width) * size_t(height) * 4);
+    cache.setPixelPreparer([](int width, int height) -> std::unique_ptr<engine::RowReducer> {
+        if (width <= 1024) return nullptr;
+        return std::make_unique<CropRows>(width / 2, height);
     });
     cache.setDecodeOnLoad(true);
     auto wide = cache.get("wide.png");
@@ -103,10 +120,7 @@ TEST_F(TextureCacheTest, ThePreparerShapesWhatTheDecodingThreadsHandOver) {
 
     // The background decoder prepares too.
     TextureCache background;
-    background.setPixelPreparer([](std::vector<uint8_t>& rgba, int& width, int& height) {
-        width = height = 1;
-        rgba.resize(4);
-    });
+    background.setPixelPreparer([](int, int) { return std::make_unique<CropRows>(1, 1); });
     background.setDecodeInBackground(true);
     auto small = background.get("wide.png");
     background.pollAsync(true);
