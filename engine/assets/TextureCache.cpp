@@ -174,10 +174,11 @@ RefPtr<Texture> TextureCache::get(const std::string& name) {
 
 void TextureCache::loadAsync(const std::string& name, std::function<void(Texture*)> done) {
     Worker& worker = *worker_;
-    // A picture asked for again while it is still decoding shares that load.
+    // A picture asked for again while it is still decoding shares that load, which is no
+    // longer a guess.
     if (Worker::Request* loading = worker.inFlight(name)) {
         if (done) loading->callbacks.push_back(std::move(done));
-        loading->prefetch = loading->prefetch && !done;
+        loading->prefetch = false;
         return;
     }
     Worker::Request request;

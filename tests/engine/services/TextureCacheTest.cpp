@@ -232,8 +232,9 @@ TEST_F(TextureCacheTest, CancelledPrefetchesAreNotDecodedAndLoadsAreKept) {
     auto onWide = held.onWide.get_future();
     cache.prefetch("wide.png");
     cache.prefetch("res/sample.png");
+    cache.prefetch("res/broken.png");
     bool loaded = false;
-    cache.loadAsync("res/broken.png", [&](Texture*) { loaded = true; });
+    cache.loadAsync("res/broken.png", [&](Texture*) { loaded = true; });  // joins the guess
     onWide.wait();
     cache.cancelPrefetches();
     held.release.set_value();
