@@ -35,8 +35,7 @@ void goTo(SceneId id);
 // Starts decoding, in the background, the pictures the scene for id would show first with the
 // present settings (for the scenes a child is likely to open next; nothing for the others).
 void prefetch(SceneId id);
-// The same for each of `next`, in that order, a moment after `scene` came in: its own first
-// frames go first.
+// The same for each of `next`, in that order, once `scene` has drawn its first frame.
 void prefetchSoon(engine::Scene* scene, std::vector<SceneId> next);
 
 }  // namespace navigation

@@ -72,7 +72,7 @@ void MenuFlash::setUp() {
 
 void MenuFlash::onEnter() {
     Scene::onEnter();
-    navigation::prefetchSoon(this, {SceneId::Flashcards});
+    navigation::prefetchSoon(this, {SceneId::Flashcards, SceneId::MainMenu2});
 }
 
 void MenuFlash::goFlash(engine::MenuItem* sender) {
