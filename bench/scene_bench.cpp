@@ -14,8 +14,8 @@
 //                                              the same, and every frame of it in FRAMES.csv
 //                                              (scene, virtual time, update and draw ms, draw
 //                                              calls), for finding where a scene's cost grows
-//   scene_bench ASSET_DIR OUT.json [--callgrind] --only WORD
-//                                              only the plans whose label holds WORD
+//   scene_bench ASSET_DIR OUT.json [--callgrind] --only WORD[,WORD...]
+//                                              only the plans whose label holds a WORD
 //   scene_bench ASSET_DIR OUT.json --callgrind under valgrind --tool=callgrind: shorter plays,
 //                                              one dump per scene and phase (create, update,
 //                                              draw), read by bench/report.py
@@ -27,6 +27,7 @@
 
 #include <valgrind/callgrind.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -418,13 +419,26 @@ int main(int argc, char** argv) {
                 {"renderer", reinterpret_cast<const char*>(desktop::gl.GetString(GL_RENDERER))},
                 {"window", {SceneRig::kWidth, SceneRig::kHeight}},
                 {"scenes", json::array()}};
-    // --only WORD: the plans whose label holds WORD (for trying a change on one scene).
-    std::string only;
-    for (int i = 3; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--only") only = argv[i + 1];
+    // --only WORD[,WORD...]: the plans whose label holds one of the words (for trying a change
+    // on one scene, or on a few in their order: creation depends on the scene before).
+    std::vector<std::string> only;
+    for (int i = 3; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--only") continue;
+        std::string words = argv[i + 1];
+        for (size_t start = 0, end = 0; start <= words.size(); start = end + 1) {
+            end = std::min(words.find(',', start), words.size());
+            if (end > start) only.push_back(words.substr(start, end - start));
+        }
+    }
+    auto picked = [&](const std::string& label) {
+        if (only.empty()) return true;
+        for (const auto& word : only)
+            if (label.find(word) != std::string::npos) return true;
+        return false;
+    };
     std::vector<Plan> all = plans();
     for (size_t i = 0; i < all.size(); ++i) {
-        if (!only.empty() && all[i].label.find(only) == std::string::npos) continue;
+        if (!picked(all[i].label)) continue;
         std::fprintf(stderr, "scene_bench: %s\n", all[i].label.c_str());
         out["scenes"].push_back(callgrind ? runCallgrind(rig, all[i], int(i))
                                           : runWall(rig, all[i]));

@@ -16,6 +16,9 @@
 namespace engine {
 
 constexpr size_t kMostDecodesAtOnce = 4;  // what a cheap tablet has
+// Pictures decoded ahead for scenes that may come next, counted at their full size, that no
+// scene has claimed yet: beyond this, further prefetches are skipped.
+constexpr size_t kPrefetchBudget = size_t(32) << 20;
 
 // Asynchronous loads: one decoding thread, started on the first load that needs it, and the
 // main thread's list of loads whose completions have yet to run.
@@ -41,6 +44,8 @@ struct TextureCache::Worker {
         bool decoding = false;  // waits for the thread
         bool done = false;
         bool missing = false;
+        bool prefetch = false;
+        size_t bytes = 0;  // of the picture at full size, for the prefetch budget
         Result result;
     };
 
@@ -56,6 +61,7 @@ struct TextureCache::Worker {
     std::vector<Result> results;
     uint64_t submitted = 0;
     uint64_t completed = 0;
+    uint64_t running = 0;  // the job being decoded, 0 for none
     bool stopping = false;
     std::thread thread;
 
@@ -85,6 +91,7 @@ struct TextureCache::Worker {
                 if (stopping) return;
                 job = std::move(jobs.front());
                 jobs.pop_front();
+                running = job.id;
             }
             Result result;
             result.id = job.id;
@@ -96,9 +103,33 @@ struct TextureCache::Worker {
                 std::lock_guard lock(mutex);
                 results.push_back(std::move(result));
                 ++completed;
+                running = 0;
             }
             finished.notify_all();
         }
+    }
+
+    // Takes a job back before the thread starts it; false when it has started (or finished).
+    bool withdraw(uint64_t id) {
+        std::lock_guard lock(mutex);
+        auto found =
+            std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) { return j.id == id; });
+        if (found == jobs.end()) return false;
+        jobs.erase(found);
+        --submitted;
+        return true;
+    }
+
+    // Waits until the thread has finished the job it is on, if that is `id`.
+    void waitWhileRunning(uint64_t id) {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return running != id; });
+    }
+
+    Request* inFlight(const std::string& name) {
+        for (auto& request : requests)
+            if (request.name == name && request.decoding && !request.done) return &request;
+        return nullptr;
     }
 
     std::vector<Result> takeResults(bool waitForAll) {
@@ -140,12 +171,12 @@ RefPtr<Texture> TextureCache::get(const std::string& name) {
 
 void TextureCache::loadAsync(const std::string& name, std::function<void(Texture*)> done) {
     Worker& worker = *worker_;
-    // A picture asked for again while it is still decoding shares that load.
-    for (auto& request : worker.requests) {
-        if (request.name == name && request.decoding && !request.done) {
-            if (done) request.callbacks.push_back(std::move(done));
-            return;
-        }
+    // A picture asked for again while it is still decoding shares that load, which is no
+    // longer a guess.
+    if (Worker::Request* loading = worker.inFlight(name)) {
+        if (done) loading->callbacks.push_back(std::move(done));
+        loading->prefetch = false;
+        return;
     }
     Worker::Request request;
     request.id = worker.nextId++;
@@ -226,8 +257,19 @@ void TextureCache::decodePending() {
         bool ok = false;
     };
     std::vector<Decode> decodes;
+    std::vector<uint64_t> awaited;  // loads the decoding thread is already on
     for (auto& texture : pendingDecodes_) {
         if (texture->hasPixels() || texture->rendererHandle() != 0) continue;
+        // A picture still waiting on the decoding thread (a prefetch the scene came too soon
+        // for) is taken back and decoded here; one the thread is on is waited for.
+        if (Worker::Request* loading = worker_->inFlight(texture->name())) {
+            if (!worker_->withdraw(loading->id)) {
+                awaited.push_back(loading->id);
+                continue;
+            }
+            loading->decoding = false;
+            loading->done = true;  // its completions get the texture decoded here
+        }
         if (auto path = Resources::shared().resolve(texture->name())) {
             decodes.emplace_back();
             decodes.back().texture = texture;
@@ -257,6 +299,10 @@ void TextureCache::decodePending() {
     for (auto& d : decodes)
         if (d.ok && d.width == d.texture->pixelWidth() && d.height == d.texture->pixelHeight())
             d.texture->adoptPixels(std::move(d.rgba), d.storedWidth, d.storedHeight);
+    if (awaited.empty()) return;
+    for (uint64_t id : awaited)
+        worker_->waitWhileRunning(id);
+    pollAsync(false);
 }
 
 void TextureCache::prefetch(const std::string& name) {
@@ -265,7 +311,35 @@ void TextureCache::prefetch(const std::string& name) {
         found != textures_.end() &&
         (found->second->hasPixels() || found->second->rendererHandle() != 0))
         return;
+    if (worker_->inFlight(name)) return;
+    auto path = Resources::shared().resolve(name);
+    int width = 0, height = 0;
+    if (!path || !readPngSize(path->string(), width, height)) return;  // warned when got
+    size_t bytes = size_t(width) * size_t(height) * 4;
+    if (unclaimedPrefetchBytes() + bytes > kPrefetchBudget) return;
     loadAsync(name);
+    worker_->requests.back().prefetch = true;
+    worker_->requests.back().bytes = bytes;
+}
+
+void TextureCache::cancelPrefetches() {
+    auto& requests = worker_->requests;
+    for (auto it = requests.begin(); it != requests.end();) {
+        bool idle = it->prefetch && it->decoding && !it->done;
+        it = idle && worker_->withdraw(it->id) ? requests.erase(it) : std::next(it);
+    }
+}
+
+// Decoded pictures nobody holds yet are the prefetched ones: a scene's pictures are held by
+// its sprites, and lose their pixels once uploaded.
+size_t TextureCache::unclaimedPrefetchBytes() const {
+    size_t bytes = 0;
+    for (const auto& request : worker_->requests)
+        if (request.prefetch && !request.done) bytes += request.bytes;
+    for (const auto& [name, texture] : textures_)
+        if (texture->referenceCount() == 1 && texture->hasPixels())
+            bytes += size_t(texture->pixelWidth()) * size_t(texture->pixelHeight()) * 4;
+    return bytes;
 }
 
 void TextureCache::setDecodeInBackground(bool background) {

@@ -39,7 +39,12 @@ class TextureCache {
     void decodePending();
     // Starts decoding a picture the next scene is known to need on the worker thread, when
     // pictures are decoded at all (not headless); it is cached at the poll that finishes it.
+    // Skipped when the prefetched pictures no scene holds yet would pass a memory budget.
+    // A scene that asks for a picture still waiting on the thread decodes it itself.
     void prefetch(const std::string& name);
+    // Drops the prefetches the thread has not started (a scene was chosen: the guesses for
+    // the others are not needed).
+    void cancelPrefetches();
     // Whether get() hands the decoding to the worker thread instead (start-up, while the
     // window is being made); a picture drawn before its decoding ends is decoded at once.
     void setDecodeInBackground(bool background);
@@ -60,6 +65,7 @@ class TextureCache {
 
   private:
     struct Worker;
+    size_t unclaimedPrefetchBytes() const;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unique_ptr<Worker> worker_;
     std::vector<RefPtr<Texture>> pendingDecodes_;

@@ -1,5 +1,6 @@
 #include "game/app/Navigation.h"
 
+#include "engine/assets/TextureCache.h"
 #include "engine/director/Director.h"
 #include "game/activities/flashcards/Flashcards.h"
 #include "game/activities/flashcards/MenuFlash.h"
@@ -9,6 +10,7 @@
 #include "game/activities/tracing/MenuTrace.h"
 #include "game/activities/tracing/Tracing.h"
 #include "game/app/PlaceholderScene.h"
+#include "game/app/Utilities.h"
 #include "game/menus/Intro.h"
 #include "game/menus/Level.h"
 #include "game/menus/MainMenu.h"
@@ -93,7 +95,45 @@ engine::Scene* createScene(SceneId id) {
     return PlaceholderScene::createScene(id);
 }
 
+void prefetch(SceneId id) {
+    if (id != SceneId::Intro) UtilitiesA::prefetchMusicButton();  // on every other scene
+    switch (id) {
+        case SceneId::MainMenu:
+            MainMenu::prefetchPictures();
+            break;
+        case SceneId::MainMenu2:
+            MainMenu2::prefetchPictures();
+            break;
+        case SceneId::Level:
+            Level::prefetchPictures();
+            break;
+        case SceneId::MoreGames:
+            MoreGames::prefetchPictures();
+            break;
+        case SceneId::MenuFlash:
+            MenuFlash::prefetchPictures();
+            break;
+        case SceneId::Flashcards:
+            Flashcards::prefetchPictures();
+            break;
+        default:
+            break;
+    }
+}
+
+void prefetchSoon(engine::Scene* scene, std::vector<SceneId> next) {
+    constexpr float kDelay = 0.03f;  // two frames: the scene's first frame has uploaded its own
+    scene->scheduleOnce(
+        [next](float) {
+            for (SceneId id : next)
+                prefetch(id);
+        },
+        kDelay, "prefetch");
+}
+
 void goTo(SceneId id) {
+    // The scene is chosen: what was decoded ahead for the others need not be.
+    engine::TextureCache::shared().cancelPrefetches();
     engine::Director::instance().replaceScene(createScene(id));
 }
 

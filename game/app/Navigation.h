@@ -2,6 +2,8 @@
 // Every scene of the game's flow, and the one place that knows how to make each of them.
 // Scenes hand over by asking for the next one here: navigation::goTo(SceneId::MainMenu2).
 
+#include <vector>
+
 #include "engine/scene/Scene.h"
 
 enum class SceneId {
@@ -30,5 +32,10 @@ const char* sceneName(SceneId id);
 engine::Scene* createScene(SceneId id);
 // Replaces the running scene with a new one for id, without a transition.
 void goTo(SceneId id);
+// Starts decoding, in the background, the pictures the scene for id would show first with the
+// present settings (for the scenes a child is likely to open next; nothing for the others).
+void prefetch(SceneId id);
+// The same for each of `next`, in that order, once `scene` has drawn its first frame.
+void prefetchSoon(engine::Scene* scene, std::vector<SceneId> next);
 
 }  // namespace navigation

@@ -83,4 +83,6 @@ class UtilitiesA {
     // The music button: pictures by "mute_music", bound to callback (the scene's mute), centred
     // 7 points inside the top-right corner of the visible area (a scene may move it).
     static engine::MenuItemImage* createMusicButton(engine::MenuItem::Callback callback);
+    // Starts decoding the music button's pictures ahead of a scene that shows it.
+    static void prefetchMusicButton();
 };

@@ -1,3 +1,4 @@
+#include "engine/assets/TextureCache.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/SettingsKeys.h"
@@ -29,6 +30,12 @@ void UtilitiesA::muteAndroid(engine::MenuItem* button) {
     if (auto* pictured = dynamic_cast<engine::MenuItemSprite*>(button))
         showMusicPicture(pictured, muted);
     settings.flush();
+}
+
+void UtilitiesA::prefetchMusicButton() {
+    engine::TextureCache::shared().prefetch(kMusicOnPicture);
+    if (Director::instance().settings().getBool(keys::kMuteMusic))
+        engine::TextureCache::shared().prefetch(kMusicOffPicture);
 }
 
 engine::MenuItemImage* UtilitiesA::createMusicButton(engine::MenuItem::Callback callback) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
@@ -108,6 +109,12 @@ void Background::setUpRow(Row& row, RowKind kind, float parallax) {
         engine::warnOnce("background row " + std::to_string(int(kind)),
                          "background: a row picture is missing or too narrow; that row stays empty");
     }
+}
+
+void Background::prefetchPictures() {
+    for (const char* picture :
+         {kFarPicture, kNearPicture, kFrontPicture, kGroundPicture, kCloudPicture})
+        engine::TextureCache::shared().prefetch(picture);
 }
 
 void Background::onEnter() {

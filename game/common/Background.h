@@ -31,6 +31,8 @@ public:
 
     // The caller writes "HIDE_GROUND" first, then adds the result below its followed layer.
     static Background* createBackground(engine::Node* followedLayer);
+    // Starts decoding the landscape's pictures ahead of a scene that will show it.
+    static void prefetchPictures();
 
     void onEnter() override;
     void updateBackground(float dt);

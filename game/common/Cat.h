@@ -23,6 +23,8 @@ public:
 
     // A cat whose files cannot be loaded is still a cat: it draws nothing and reacts silently.
     static Cat* createCat(const std::string& json, const std::string& atlas, float scale);
+    // The picture of the scenes' cat ("res/cat.json" with "res/cat.atlas", whose page it is).
+    static constexpr const char* kPicture = "res/cat.png";
     ~Cat() override;
 
     void onEnter() override;

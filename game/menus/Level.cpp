@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
@@ -55,6 +56,12 @@ bool Level::isOpen(int world, int capsFlag, int position) {
 bool Level::isCurrent(int world, int capsFlag, int position) {
     return isOpen(world, capsFlag, position) &&
            !store().getBool(keys::unlockedLetter(world, capsFlag, position + 1));
+}
+
+void Level::prefetchPictures() {
+    Background::prefetchPictures();
+    for (const char* picture : {kPathPicture, kCirclePicture, Cat::kPicture, kBackPicture})
+        TextureCache::shared().prefetch(picture);
 }
 
 void Level::setUp() {

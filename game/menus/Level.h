@@ -33,6 +33,8 @@ class Level : public engine::Scene {
     static constexpr float kLetterSoundDelay = 4.0f;
 
     static Level* createScene();
+    // The map's pictures start decoding in the background.
+    static void prefetchPictures();
 
     void play(engine::MenuItem* letter);
     void playLetter(float dt);

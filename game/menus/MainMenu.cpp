@@ -69,7 +69,7 @@ Action* riseFromBelow(float delay, float height) {
 
 void MainMenu::prefetchPictures() {
     for (const char* picture : {kBackdrop, kTitle, kSign, kPlayPicture, kPlayRing, kRatePicture,
-                                kMailPicture, kWebPicture})
+                                kMailPicture, kWebPicture, Cat::kPicture, kInvisibleMoreGames})
         engine::TextureCache::shared().prefetch(picture);
 }
 
@@ -245,6 +245,12 @@ void MainMenu::startMusic(float) {
 
 void MainMenu::startNotification(float) {
     Utilities::setupNotification();
+}
+
+void MainMenu::onEnter() {
+    Scene::onEnter();
+    // The play button is what a child taps; the more-games sign shares the backdrop.
+    navigation::prefetchSoon(this, {SceneId::MainMenu2, SceneId::MoreGames});
 }
 
 void MainMenu::onExit() {

@@ -33,6 +33,7 @@ class MainMenu : public engine::Scene {
     void mute(engine::MenuItem* button);
     void startMusic(float dt);
     void startNotification(float dt);
+    void onEnter() override;
     void onExit() override;
 
     engine::Layer* frontLayer() const { return frontLayer_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "game/app/Navigation.h"
@@ -29,7 +30,27 @@ constexpr SceneId kActivityScenes[] = {SceneId::Jumping, SceneId::MenuTrace, Sce
 constexpr int kFirstActivityTag = 3;
 constexpr int kWorlds = 3;
 
+const char* capsPicture(bool capitals) {
+    return capitals ? kCapitalsPicture : kSmallLettersPicture;
+}
+
+// A slot's picture, or null for the promotional slot when no title is promoted.
+const char* tilePicture(const MainMenu2::Tile& tile, bool capitals) {
+    if (tile.capitalsPicture) return capitals ? tile.capitalsPicture : tile.smallPicture;
+    return StoreLinks::shared().promotedTitle.empty() ? nullptr : MainMenu2::kPromotionPicture;
+}
+
 }  // namespace
+
+void MainMenu2::prefetchPictures() {
+    bool capitals = Director::instance().settings().getBool(keys::kIsCaps);
+    TextureCache& cache = TextureCache::shared();
+    Background::prefetchPictures();
+    cache.prefetch(capsPicture(capitals));
+    cache.prefetch(kHomePicture);
+    for (const Tile& tile : kTiles)
+        if (const char* picture = tilePicture(tile, capitals)) cache.prefetch(picture);
+}
 
 MainMenu2* MainMenu2::createScene() {
     auto* scene = createNode<MainMenu2>();
@@ -60,10 +81,9 @@ void MainMenu2::addButtons() {
     Vec2 origin = director.visibleOrigin();
     Size visible = director.visibleSize();
     musicButton_ = UtilitiesA::createMusicButton([this](MenuItem* button) { mute(button); });
-    const char* capsPicture =
-        director.settings().getBool(keys::kIsCaps) ? kCapitalsPicture : kSmallLettersPicture;
+    const char* picture = capsPicture(director.settings().getBool(keys::kIsCaps));
     capsButton_ =
-        MenuItemImage::create(capsPicture, capsPicture, [this](MenuItem* button) { caps(button); });
+        MenuItemImage::create(picture, picture, [this](MenuItem* button) { caps(button); });
     capsButton_->setPosition(origin.x + visible.width / 2, origin.y + kCapsButtonRise);
     homeButton_ =
         Utilities::createBackButton(kHomePicture, [this](MenuItem* button) { back(button); });
@@ -97,13 +117,10 @@ float MainMenu2::storedScrollX() const {
 
 void MainMenu2::addTiles() {
     bool capitals = Director::instance().settings().getBool(keys::kIsCaps);
-    bool promoted = !StoreLinks::shared().promotedTitle.empty();
     float rowHeight = scrollView_->innerContainerSize().height;
     for (int slot = 0; slot < kSlots; ++slot) {
         const Tile& tile = kTiles[size_t(slot)];
-        const char* picture = tile.capitalsPicture
-                                  ? (capitals ? tile.capitalsPicture : tile.smallPicture)
-                                  : (promoted ? kPromotionPicture : nullptr);
+        const char* picture = tilePicture(tile, capitals);
         if (!picture) continue;
         auto* button = Button::create(picture);
         button->setZoomScale(kTileZoom);
@@ -124,7 +141,11 @@ void MainMenu2::onEnter() {
     if (entries >= kEntriesBeforeReview && !settings.getBool(keys::kHasReviewed)) {
         settings.setInt(keys::kNbLaunches, 0);
         navigation::goTo(SceneId::Review);
+        return;
     }
+    // What a child opens from here, most often first: a world's map, then the flashcard sets;
+    // the title last (its backdrop is the largest picture).
+    navigation::prefetchSoon(this, {SceneId::Level, SceneId::MenuFlash, SceneId::MainMenu});
 }
 
 void MainMenu2::tapTile(Button* tile) {

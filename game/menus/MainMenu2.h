@@ -34,6 +34,8 @@ class MainMenu2 : public engine::Scene {
     static constexpr float kScrollSoundPause = 0.4f;
 
     static MainMenu2* createScene();
+    // The hub's pictures for the present settings start decoding in the background.
+    static void prefetchPictures();
 
     void onEnter() override;
     void onExit() override;

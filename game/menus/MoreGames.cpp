@@ -1,5 +1,6 @@
 #include "game/menus/MoreGames.h"
 
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
@@ -15,6 +16,14 @@ constexpr const char* kBackdrop = "res/bg_intro_abc.png";
 constexpr const char* kTileFormat = "res/moregames_%i.png";
 constexpr float kBackdropScale = 1.005f;
 }  // namespace
+
+void MoreGames::prefetchPictures() {
+    TextureCache& cache = TextureCache::shared();
+    cache.prefetch(kBackdrop);
+    cache.prefetch(kHomePicture);
+    for (int tag = 1; tag <= kTiles; ++tag)
+        cache.prefetch(stringf(kTileFormat, tag));
+}
 
 MoreGames* MoreGames::createScene() {
     auto* scene = createNode<MoreGames>();

@@ -15,6 +15,8 @@ class MoreGames : public engine::Scene {
     static constexpr int kTilesZ = 100;
 
     static MoreGames* createScene();
+    // The page's pictures start decoding in the background.
+    static void prefetchPictures();
 
     void back(engine::MenuItem* button);
     void mute(engine::MenuItem* button);

@@ -45,6 +45,11 @@ Review* Review::createScene() {
     return scene;
 }
 
+void Review::onEnter() {
+    Scene::onEnter();
+    navigation::prefetchSoon(this, {SceneId::MainMenu});  // where the close button leads
+}
+
 void Review::setUp() {
     promptSound_ = Utilities::playEffect(kRequestSound);
     addBackdrop();

@@ -14,6 +14,7 @@ class Review : public engine::Scene {
     static constexpr float kCardDrop = 8;  // below the centre of the visible area
 
     static Review* createScene();
+    void onEnter() override;
 
     void go(engine::MenuItem* button);
     void back(engine::MenuItem* button);

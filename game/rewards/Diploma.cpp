@@ -98,6 +98,7 @@ void Diploma::setUp() {
     audio.preloadEffect(kMagicSound);
     audio.preloadEffect(kCameraSound);
     Utilities::playEffect(kDiplomaVoice);
+    navigation::prefetchSoon(this, {SceneId::Level});  // where the ceremony ends
     audio.preloadEffect(kPhotoVoice);
 
     worldLayer_ = engine::Layer::create();

@@ -59,6 +59,30 @@ float Flashcards::fittedScale(engine::Size picture, engine::Size card, float sca
     return std::max(scale, kSmallestScale);
 }
 
+namespace {
+
+const char* placeholderPicture(bool capitals) {
+    return capitals ? "res/trace_zone_1.png" : "res/l_trace_zone_1.png";
+}
+
+std::string arrowPicture(int set, bool front) {
+    return engine::stringf(front ? "res/set%i_arrow_front.png" : "res/set%i_arrow_back.png", set);
+}
+
+}  // namespace
+
+void Flashcards::prefetchPictures() {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    Background::prefetchPictures();
+    bool capitals = Director::instance().settings().getBool(keys::kIsCaps);
+    for (const char* picture : {kFramePicture, placeholderPicture(capitals), kMeasuringPicture,
+                                kHandPicture, kBackPicture})
+        cache.prefetch(picture);
+    for (int set = 1; set <= kWords / kCards; ++set)
+        for (bool front : {false, true})
+            cache.prefetch(arrowPicture(set, front));
+}
+
 std::string Flashcards::letterPicture(int index) const {
     return engine::stringf(capitals_ ? "res/trace_zone_%i.png" : "res/l_trace_zone_%i.png",
                            index + 1);
@@ -104,7 +128,7 @@ void Flashcards::setUp() {
 }
 
 void Flashcards::addCards(bool capitals) {
-    const char* placeholder = capitals ? "res/trace_zone_1.png" : "res/l_trace_zone_1.png";
+    const char* placeholder = placeholderPicture(capitals);
     for (int i = 0; i < kCards; ++i) {
         int word = worldOffset_ + i + 1;
         Vec2 at{origin_.x + visible_.width / 2 + float(i) * visible_.width,
@@ -131,8 +155,8 @@ void Flashcards::addCards(bool capitals) {
 void Flashcards::addButtons() {
     auto* backButton =
         Utilities::createBackButton(kBackPicture, [this](engine::MenuItem* b) { back(b); });
-    std::string backArrow = engine::stringf("res/set%i_arrow_back.png", set_);
-    std::string frontArrow = engine::stringf("res/set%i_arrow_front.png", set_);
+    std::string backArrow = arrowPicture(set_, false);
+    std::string frontArrow = arrowPicture(set_, true);
     previousButton_ = engine::MenuItemImage::create(backArrow, backArrow,
                                                     [this](engine::MenuItem* b) { previous(b); });
     nextButton_ = engine::MenuItemImage::create(frontArrow, frontArrow,

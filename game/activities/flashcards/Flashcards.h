@@ -36,6 +36,9 @@ class Flashcards : public engine::Scene {
     static const std::array<engine::Color, kWords> kFrameColours;
 
     static Flashcards* createScene();
+    // The pictures every set shows first start decoding in the background (the set is not
+    // chosen yet: each set's arrows are small).
+    static void prefetchPictures();
     // 0, 26 or 52 by "current_world" (set 1 for anything but 2 and 3).
     static int worldOffsetFor(int world);
     // The scale, down from `scale` in steps of 0.01, at which a picture of that size fits a

@@ -1,5 +1,6 @@
 #include "game/activities/flashcards/MenuFlash.h"
 
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
@@ -12,7 +13,19 @@ using engine::Director;
 
 namespace {
 constexpr const char* kScrollSound = "res/scroll.mp3";
+
+std::string setPicture(int set, bool capitals) {
+    return engine::stringf(capitals ? "res/bt_set%i.png" : "res/bt_set%i_l.png", set);
+}
 }  // namespace
+
+void MenuFlash::prefetchPictures() {
+    bool capitals = Director::instance().settings().getBool(keys::kIsCaps);
+    Background::prefetchPictures();
+    for (int set = 1; set <= kSets; ++set)
+        engine::TextureCache::shared().prefetch(setPicture(set, capitals));
+    engine::TextureCache::shared().prefetch(kBackPicture);
+}
 
 MenuFlash* MenuFlash::createScene() {
     auto* scene = engine::createNode<MenuFlash>();
@@ -40,8 +53,7 @@ void MenuFlash::setUp() {
     bool capitals = settings.getBool(keys::kIsCaps);
     std::vector<engine::MenuItem*> items{music};
     for (int set = 1; set <= kSets; ++set) {
-        std::string picture =
-            engine::stringf(capitals ? "res/bt_set%i.png" : "res/bt_set%i_l.png", set);
+        std::string picture = setPicture(set, capitals);
         auto* button = engine::MenuItemImage::create(picture, picture,
                                                      [this](engine::MenuItem* b) { goFlash(b); });
         button->setTag(set);
@@ -56,6 +68,11 @@ void MenuFlash::setUp() {
     for (engine::MenuItem* item : items)
         menu->addChild(item);
     addChild(menu, 1000);
+}
+
+void MenuFlash::onEnter() {
+    Scene::onEnter();
+    navigation::prefetchSoon(this, {SceneId::Flashcards, SceneId::MainMenu2});
 }
 
 void MenuFlash::goFlash(engine::MenuItem* sender) {

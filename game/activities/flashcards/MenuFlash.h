@@ -12,7 +12,10 @@ class MenuFlash : public engine::Scene {
     static constexpr float kSetSpacing = 70;
 
     static MenuFlash* createScene();
+    // The set menu's pictures for the present settings start decoding in the background.
+    static void prefetchPictures();
 
+    void onEnter() override;
     void goFlash(engine::MenuItem* sender);
     void back(engine::MenuItem* sender);
     void mute(engine::MenuItem* sender);

@@ -141,6 +141,8 @@ void Jumping::setUp() {
     scheduleOnce([this](float dt) { playReadyToJumpSound(dt); }, 0.5f, "playReadyToJumpSound");
 
     worldMode_ = !settings.getBool(keys::kInfiniteMode);
+    // In free play the home button is the way out: the hub's pictures are decoded ahead.
+    if (!worldMode_) navigation::prefetchSoon(this, {SceneId::MainMenu2});
     letterPosition_ = clampedSetting(keys::kCurrentLetterWorld,
                                      settings.getInt(keys::kCurrentLetterWorld), 0, 25);
     world_ = settings.getInt(keys::kCurrentWorld);

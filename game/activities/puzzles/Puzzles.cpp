@@ -99,6 +99,8 @@ void Puzzles::setUp() {
     origin_ = director.visibleOrigin();
     visible_ = director.visibleSize();
     worldMode_ = !store().getBool(keys::kInfiniteMode);
+    // In free play the home button is the way out: the hub's pictures are decoded ahead.
+    if (!worldMode_) navigation::prefetchSoon(this, {SceneId::MainMenu2});
 
     store().setBool(keys::kHideGround, false);
     director.audio().setMusicVolume(kMusicVolume);

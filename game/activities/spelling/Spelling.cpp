@@ -129,6 +129,8 @@ void Spelling::setUp() {
     visible_ = director.visibleSize();
     engine::Settings& settings = store();
     worldMode_ = !settings.getBool(keys::kInfiniteMode);
+    // In free play the home button is the way out: the hub's pictures are decoded ahead.
+    if (!worldMode_) navigation::prefetchSoon(this, {SceneId::MainMenu2});
     capitals_ = settings.getBool(keys::kIsCaps);
 
     director.audio().setMusicVolume(kMusicVolume);

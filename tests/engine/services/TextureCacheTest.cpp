@@ -1,3 +1,7 @@
+#include <atomic>
+#include <chrono>
+#include <future>
+
 #include "ServiceTestSupport.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextureCache.h"
@@ -187,6 +191,97 @@ TEST_F(TextureCacheTest, PrefetchDecodesAheadOnlyWhenPicturesAreDecoded) {
     EXPECT_TRUE(sample->hasPixels()) << "the scene that asks finds it decoded";
     EXPECT_FALSE(cache.contains("res/missing.png"));
     EXPECT_EQ(events.warnings(), std::vector<std::string>{"missing file: res/missing.png"});
+}
+
+namespace {
+
+// Holds the decoding thread on the wide picture until the sample picture is prepared somewhere
+// else, counting how often each is prepared: the thread is busy while the test runs.
+struct HeldDecoding {
+    std::promise<void> onWide, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> wide{0}, sample{0};
+
+    TextureCache::PixelPreparer preparer() {
+        return [this](std::vector<uint8_t>&, int& width, int&) {
+            if (width == 2048 && wide++ == 0) {
+                onWide.set_value();
+                // Only a guard against a hang when the sample picture is never decoded.
+                released.wait_for(std::chrono::seconds(20));
+            } else if (width == 3 && sample++ == 0) {
+                release.set_value();
+            }
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(TextureCacheTest, AScenePictureStillWaitingForTheThreadIsDecodedOnceByTheScene) {
+    HeldDecoding held;
+    cache.setDecodeOnLoad(true);
+    cache.setPixelPreparer(held.preparer());
+    auto onWide = held.onWide.get_future();
+    cache.prefetch("wide.png");
+    cache.prefetch("res/sample.png");
+    onWide.wait();
+
+    // The scene's set-up asks for both: the thread is on the wide one, the sample still waits.
+    auto wide = cache.get("wide.png");
+    auto sample = cache.get("res/sample.png");
+    cache.decodePending();
+    EXPECT_TRUE(sample->hasPixels());
+    EXPECT_TRUE(wide->hasPixels()) << "waited for, ready for the first drawing";
+    EXPECT_EQ(held.sample.load(), 1);
+    EXPECT_EQ(held.wide.load(), 1);
+    cache.pollAsync(true);
+    EXPECT_EQ(cache.get("wide.png"), wide);
+    EXPECT_TRUE(events.warnings().empty());
+}
+
+TEST_F(TextureCacheTest, CancelledPrefetchesAreNotDecodedAndLoadsAreKept) {
+    HeldDecoding held;
+    cache.setDecodeOnLoad(true);
+    cache.setPixelPreparer(held.preparer());
+    auto onWide = held.onWide.get_future();
+    cache.prefetch("wide.png");
+    cache.prefetch("res/sample.png");
+    cache.prefetch("res/broken.png");
+    bool loaded = false;
+    cache.loadAsync("res/broken.png", [&](Texture*) { loaded = true; });  // joins the guess
+    onWide.wait();
+    cache.cancelPrefetches();
+    held.release.set_value();
+    cache.pollAsync(true);  // returns: nothing withdrawn is waited for
+    EXPECT_TRUE(cache.contains("wide.png")) << "started before the cancel";
+    EXPECT_FALSE(cache.contains("res/sample.png"));
+    EXPECT_EQ(held.sample.load(), 0);
+    EXPECT_TRUE(loaded) << "a load somebody waits for is not a guess";
+}
+
+TEST_F(TextureCacheTest, PrefetchesStopAtTheMemoryBudget) {
+    // Headers only: a picture too big for the budget by itself is never read further.
+    auto header = [](int side) {
+        auto png = makePng(1, 1, {0, 0, 0, 255});
+        for (int i = 0; i < 4; ++i)
+            png[size_t(19 - i)] = png[size_t(23 - i)] = uint8_t(side >> (8 * i));
+        return png;
+    };
+    writeFile(root / "res/huge.png", header(4000));
+    writeFile(root / "res/big.png", header(2000));
+    cache.setDecodeOnLoad(true);
+    cache.prefetch("res/huge.png");
+    cache.pollAsync(true);
+    EXPECT_FALSE(cache.contains("res/huge.png"));
+    EXPECT_TRUE(events.warnings().empty()) << "not decoded at all";
+
+    // Within the budget (16 MB of the 32): decoded, and it fails as a cut-off file does.
+    cache.prefetch("res/big.png");
+    cache.prefetch("res/sample.png");
+    cache.pollAsync(true);
+    EXPECT_TRUE(cache.contains("res/big.png"));
+    EXPECT_TRUE(cache.get("res/sample.png")->hasPixels());
+    EXPECT_EQ(events.warnings().size(), 1u);
 }
 
 TEST_F(TextureCacheTest, DecodeInBackgroundHandsPixelsOverAtThePoll) {
