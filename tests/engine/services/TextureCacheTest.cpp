@@ -196,21 +196,41 @@ TEST_F(TextureCacheTest, PrefetchDecodesAheadOnlyWhenPicturesAreDecoded) {
 namespace {
 
 // Holds the decoding thread on the wide picture until the sample picture is prepared somewhere
-// else, counting how often each is prepared: the thread is busy while the test runs.
+// else, counting how often each is prepared: the thread is busy while the test runs. The sample
+// counts once its last row is in, so the broken picture of the same size never counts.
 struct HeldDecoding {
     std::promise<void> onWide, release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> wide{0}, sample{0};
 
+    class CountedRows : public engine::RowReducer {
+      public:
+        CountedRows(HeldDecoding& held, int width) : held_(held), width_(width) {}
+        void addRow(const uint8_t* rgba) override {
+            rows_.insert(rows_.end(), rgba, rgba + size_t(width_) * 4);
+        }
+        std::vector<uint8_t> finish(int& width, int& height) override {
+            width = width_;
+            height = int(rows_.size() / (size_t(width_) * 4));
+            if (held_.sample++ == 0) held_.release.set_value();
+            return std::move(rows_);
+        }
+
+      private:
+        HeldDecoding& held_;
+        int width_;
+        std::vector<uint8_t> rows_;
+    };
+
     TextureCache::PixelPreparer preparer() {
-        return [this](std::vector<uint8_t>&, int& width, int&) {
+        return [this](int width, int) -> std::unique_ptr<engine::RowReducer> {
+            if (width == 3) return std::make_unique<CountedRows>(*this, width);
             if (width == 2048 && wide++ == 0) {
                 onWide.set_value();
                 // Only a guard against a hang when the sample picture is never decoded.
                 released.wait_for(std::chrono::seconds(20));
-            } else if (width == 3 && sample++ == 0) {
-                release.set_value();
             }
+            return nullptr;
         };
     }
 };
