@@ -1,6 +1,7 @@
 #include "game/activities/tracing/Tracing.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/ClippingNode.h"
@@ -75,6 +76,7 @@ constexpr int kLastLetter = strokes::kLetterCount;
 // ---- files
 constexpr const char* kCatJson = "res/cat.json";
 constexpr const char* kCatAtlas = "res/cat.atlas";
+constexpr const char* kCatPicture = "res/cat.png";  // the atlas's page
 constexpr const char* kWhiteCircle = "res/circle_white.png";
 constexpr const char* kPinkCircle = "res/circle_pink.png";
 constexpr const char* kHandPicture = "res/cat_hand.png";
@@ -96,6 +98,20 @@ engine::Action* pulse(float scale) {
         {engine::ScaleTo::create(kPulseHalf, scale), engine::ScaleTo::create(kPulseHalf, 1.0f)}));
 }
 
+// Starts decoding a picture on the loading thread. One the cache has already is held instead:
+// it may be there only because the scene going away shows it, and would leave with that scene.
+void fetchAhead(const std::string& picture, Tracing::PictureHold& held) {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    if (cache.contains(picture))
+        held.push_back(cache.get(picture));
+    else
+        cache.prefetch(picture);
+}
+
+int strokeCountOf(int letterIndex, bool capitals) {
+    return strokes::decode(strokes::storedCheckpoints(letterIndex, capitals)).strokeCount;
+}
+
 std::string letterName(int letterIndex) {
     return engine::stringf("res/%ie.mp3", letterIndex);
 }
@@ -109,6 +125,16 @@ void Tracing::clearBoardPoints() {
     for (auto& points : boardPoints)
         points.clear();
     ++boardGeneration_;
+}
+
+void Tracing::prefetchPictures(int letterIndex, bool capitals, PictureHold& held) {
+    for (const char* picture :
+         {kWhiteCircle, kPinkCircle, kHandPicture, kCatPicture, kBoardPicture, kHangerPicture})
+        fetchAhead(picture, held);
+    fetchAhead(strokes::outlinePicture(letterIndex, capitals), held);
+    fetchAhead(strokes::fillPicture(letterIndex, capitals), held);
+    for (int stroke = 1; stroke <= strokeCountOf(letterIndex, capitals); ++stroke)
+        fetchAhead(strokes::arrowPicture(letterIndex, capitals, stroke), held);
 }
 
 Tracing* Tracing::createScene() {
@@ -217,6 +243,7 @@ void Tracing::setUpCircles() {
     strokePoints_ = strokes::storedCheckpoints(letterIndex_, capitals_);
     strokes::DecodedLetter letter = strokes::decode(strokePoints_);
     firstHidden_ = letter.firstHidden;
+    holdLaterArrows(letter.strokeCount);
     // Placed while the picture still has its scale of 1, before it pops in.
     Vec2 picturePosition = letterPicture_->position();
     engine::Size pictureSize = letterPicture_->contentSize();
@@ -245,6 +272,12 @@ void Tracing::setUpCircles() {
                 circle->setOpacity(255);
         },
         kCircleAppearDelay, "circlesAppear");
+}
+
+void Tracing::holdLaterArrows(int strokeCount) {
+    // A new stroke changes the arrow's picture: decoding it then would stall that frame.
+    for (int stroke = 2; stroke <= strokeCount; ++stroke)
+        fetchAhead(strokes::arrowPicture(letterIndex_, capitals_, stroke), laterArrows_);
 }
 
 void Tracing::setUpHand() {
@@ -437,6 +470,9 @@ void Tracing::completeLetter() {
         case Mode::Expert:
             schedule(&Tracing::move, kExpertMoveDelay, "move");
             schedule(&Tracing::restart, kExpertRestartDelay, "restart");
+            // The next letter's scene follows; its pictures decode while the wall is shown.
+            if (letterIndex_ < kLastLetter)
+                prefetchPictures(letterIndex_ + 1, capitals_, nextLetterPictures_);
             break;
     }
 

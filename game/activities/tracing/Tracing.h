@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/Math.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Scene.h"
@@ -39,7 +40,16 @@ class Tracing : public engine::Scene {
     // Counts the times the record was emptied, so that pictures made from it know they are old.
     static uint64_t boardGeneration() { return boardGeneration_; }
 
+    // The letter wall's pictures (it is built in every mode, out of sight above the screen).
+    static constexpr const char* kBoardPicture = "res/letterBoard.png";
+    static constexpr const char* kHangerPicture = "res/hanger.png";
+
     static Tracing* createScene();
+    // Starts decoding, on the loading thread, the pictures a tracing scene of that letter shows,
+    // so that entering it later decodes none of them in its first frame. Those already cached
+    // go into `held`, which the caller keeps until the tracing scene has been made.
+    using PictureHold = std::vector<engine::RefPtr<engine::Texture>>;
+    static void prefetchPictures(int letterIndex, bool capitals, PictureHold& held);
 
     void onExit() override;
 
@@ -92,6 +102,7 @@ class Tracing : public engine::Scene {
     void setUpWorld();
     void setUpLetter();
     void setUpCircles();
+    void holdLaterArrows(int strokeCount);
     void setUpHand();
     void setUpPaint();
     void setUpButtons();
@@ -130,6 +141,8 @@ class Tracing : public engine::Scene {
     std::vector<engine::Vec2> strokePoints_;
     std::vector<engine::Sprite*> remainingCircles_;
     std::vector<engine::Sprite*> reachedCircles_;
+    PictureHold laterArrows_;         // strokes 2 on, decoded early
+    PictureHold nextLetterPictures_;  // expert mode: the next letter's scene shows them
     int circleZ_ = 0;
     int firstHidden_ = 0;
     int strokeNumber_ = 0;
