@@ -42,12 +42,17 @@ TEST_F(PaintCostTest, AFrameDrawsTheSameAfterTenMovesAndAfterThreeThousand) {
     size_t late = quietFrame();
     EXPECT_EQ(scene->stencil()->dotCount(), 30100u);
     EXPECT_EQ(late, early);
-    // Each move bakes only its own ten dots (32 triangles each) into the stencil's picture.
+    // Each move's ten dots (32 triangles each) show at once, drawn as they are, and are baked
+    // into the stencil's picture a few frames later, once.
     down(center);
     size_t baked = renderer->total.textureVertices;
+    size_t still = renderer->frame.screenVertices;
     moveTo(center + Vec2{1, 0});
-    EXPECT_EQ(renderer->total.textureVertices - baked, 10u * 32 * 3);
+    EXPECT_EQ(scene->stencil()->waitingDots(), 10u);
+    EXPECT_GE(renderer->frame.screenVertices - still, 10u * 32 * 3);  // the sparkle's besides
+    frames(DotCanvas::kFramesBeforeBake - 1);
     EXPECT_EQ(scene->stencil()->waitingDots(), 0u);
+    EXPECT_EQ(renderer->total.textureVertices - baked, 10u * 32 * 3);
 }
 
 TEST_F(PaintCostTest, TheWallDrawsTheSameWithAThousandDotsAndWithFortyThousand) {
@@ -73,7 +78,7 @@ TEST_F(PaintCostTest, TheWallDrawsTheSameWithAThousandDotsAndWithFortyThousand) 
     EXPECT_EQ(wallFrame[1], wallFrame[0]);
 }
 
-TEST_F(PaintCostTest, ACanvasBakesWaitingDotsInBatchesAndKeepsCounting) {
+TEST_F(PaintCostTest, ACanvasDrawsWaitingDotsUntilItBakesThemInBatchesAndKeepsCounting) {
     startScene();
     auto* canvas = DotCanvas::create({{-10, -20}, {100, 50}}, 0.5f);
     scene()->addChild(canvas);
@@ -87,8 +92,12 @@ TEST_F(PaintCostTest, ACanvasBakesWaitingDotsInBatchesAndKeepsCounting) {
     EXPECT_EQ(canvas->waitingDots(), 5000u % 2048);
     EXPECT_EQ(renderer->total.textureDraws - passes, 2u) << "two full batches baked at once";
     frame();
+    EXPECT_EQ(canvas->waitingDots(), 5000u % 2048) << "the rest waits, drawn as it is";
+    EXPECT_EQ(renderer->frame.screenVertices, 4 + (5000u % 2048) * 8 * 3);
+    frames(DotCanvas::kFramesBeforeBake - 1);
     EXPECT_EQ(canvas->waitingDots(), 0u);
     EXPECT_EQ(renderer->total.textureDraws - passes, 3u);
+    EXPECT_EQ(renderer->frame.screenVertices, 4u) << "the picture alone";
     EXPECT_EQ(renderer->total.textureVertices, 5000u * 8 * 3);
     frame();
     EXPECT_EQ(renderer->total.textureDraws - passes, 3u) << "nothing waiting, nothing baked";
