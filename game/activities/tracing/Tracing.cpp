@@ -1,5 +1,7 @@
 #include "game/activities/tracing/Tracing.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
@@ -315,10 +317,38 @@ void Tracing::setUpPaint() {
     auto* clipper = engine::ClippingNode::create(stencil_);
     clipper->setAlphaThreshold(0.5f);
     addChild(clipper, 0);
-    auto* fill = engine::Sprite::create(strokes::fillPicture(letterIndex_, capitals_));
-    fill->setPosition(center);
-    fill->setColor(kFillTint);
-    clipper->addChild(fill);
+    fill_ = engine::Sprite::create(strokes::fillPicture(letterIndex_, capitals_));
+    fill_->setPosition(center);
+    fill_->setColor(kFillTint);
+    clipper->addChild(fill_);
+    fillArea_ = {
+        {center.x - fill_->contentSize().width / 2, center.y - fill_->contentSize().height / 2},
+        fill_->contentSize()};
+    showPaintedPart();
+}
+
+void Tracing::showPaintedPart() {
+    // Outside the painted part the stencil is clear and the fill cut away: neither is drawn
+    // there, which saves most of two letter-sized pictures a frame on a software renderer.
+    stencil_->showOnly(painted_);
+    float left = std::max(painted_.origin.x, fillArea_.origin.x);
+    float bottom = std::max(painted_.origin.y, fillArea_.origin.y);
+    float right = std::min(painted_.origin.x + painted_.size.width,
+                           fillArea_.origin.x + fillArea_.size.width);
+    float top = std::min(painted_.origin.y + painted_.size.height,
+                         fillArea_.origin.y + fillArea_.size.height);
+    if (right <= left || top <= bottom) {
+        fill_->setVisible(false);
+        return;
+    }
+    fill_->setVisible(true);
+    engine::Size whole = fillArea_.size;
+    // Texture rows run from the top.
+    fill_->setTextureRegion({{(left - fillArea_.origin.x) / whole.width,
+                              (fillArea_.origin.y + whole.height - top) / whole.height},
+                             {(right - left) / whole.width, (top - bottom) / whole.height}});
+    fill_->setContentSize({right - left, top - bottom});
+    fill_->setPosition((left + right) / 2, (bottom + top) / 2);
 }
 
 void Tracing::setUpButtons() {
@@ -385,6 +415,18 @@ void Tracing::paintTo(Vec2 point) {
         stencil_->paintDot(dot, kDotRadius, kDotSegments, kStencilGreen);
         record.push_back(dot - pictureCorner);
     }
+    // The painted part grows by the move's dots (the first and last dots bound them).
+    Vec2 low{std::min(lastTouch_.x, point.x) - kDotRadius,
+             std::min(lastTouch_.y, point.y) - kDotRadius};
+    Vec2 high{std::max(lastTouch_.x, point.x) + kDotRadius,
+              std::max(lastTouch_.y, point.y) + kDotRadius};
+    if (painted_.size.width > 0) {
+        low = {std::min(low.x, painted_.origin.x), std::min(low.y, painted_.origin.y)};
+        high = {std::max(high.x, painted_.origin.x + painted_.size.width),
+                std::max(high.y, painted_.origin.y + painted_.size.height)};
+    }
+    painted_ = {low, {high.x - low.x, high.y - low.y}};
+    showPaintedPart();
     lastTouch_ = point;
 }
 

@@ -92,6 +92,7 @@ class Tracing : public engine::Scene {
     engine::Sprite* arrowSprite() const { return arrowSprite_; }
     engine::Sprite* hand() const { return hand_; }
     DotCanvas* stencil() const { return stencil_; }
+    engine::Sprite* fill() const { return fill_; }
     engine::Sprite* letterWall() const { return letterWall_; }
     engine::MenuItem* homeButton() const { return homeButton_; }
     engine::MenuItem* previousButton() const { return previousButton_; }
@@ -105,6 +106,7 @@ class Tracing : public engine::Scene {
     void holdLaterArrows(int strokeCount);
     void setUpHand();
     void setUpPaint();
+    void showPaintedPart();
     void setUpButtons();
     void setUpPracticeButtons();
     void paintTo(engine::Vec2 point);
@@ -131,6 +133,9 @@ class Tracing : public engine::Scene {
     engine::Sprite* arrowSprite_ = nullptr;
     engine::Sprite* hand_ = nullptr;
     DotCanvas* stencil_ = nullptr;
+    engine::Sprite* fill_ = nullptr;  // shown through the stencil
+    engine::Rect fillArea_;           // the whole fill picture, in the scene
+    engine::Rect painted_;            // around every dot painted so far (none: empty)
     engine::Sprite* letterWall_ = nullptr;
     ProgressSlide* progressBar_ = nullptr;
     engine::MenuItem* homeButton_ = nullptr;

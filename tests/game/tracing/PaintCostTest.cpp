@@ -55,6 +55,42 @@ TEST_F(PaintCostTest, AFrameDrawsTheSameAfterTenMovesAndAfterThreeThousand) {
     EXPECT_EQ(renderer->total.textureVertices - baked, 10u * 32 * 3);
 }
 
+TEST_F(PaintCostTest, OnlyThePaintedPartOfTheStencilAndTheFillIsDrawnAndItHoldsEveryDot) {
+    Tracing* scene = startTracing(Tracing::Mode::Practice, true, 15);
+    EXPECT_FALSE(scene->stencil()->picture()->isVisible()) << "nothing painted yet";
+    EXPECT_FALSE(scene->fill()->isVisible());
+    engine::Sprite* letter = scene->letterPicture();
+    Vec2 corner = letter->position() -
+                  Vec2{letter->contentSize().width / 2, letter->contentSize().height / 2};
+    center = scene->remainingCircles().front()->position();
+    down(center);
+    // Out to both sides and down, well within the letter's picture.
+    for (Vec2 to : {center + Vec2{-30, -40}, center + Vec2{60, -10}, center + Vec2{10, -90}})
+        slideTo(to);
+    engine::Rect stencilPart = scene->stencil()->picture()->boundingBox();
+    engine::Rect fillPart = scene->fill()->boundingBox();
+    engine::Rect letterArea{corner, letter->contentSize()};
+    EXPECT_LT(fillPart.size.width * fillPart.size.height,
+              letterArea.size.width * letterArea.size.height);
+    auto holds = [](const engine::Rect& part, Vec2 p) {
+        constexpr float kSlack = 1e-3f;
+        return p.x >= part.origin.x - kSlack && p.y >= part.origin.y - kSlack &&
+               p.x <= part.origin.x + part.size.width + kSlack &&
+               p.y <= part.origin.y + part.size.height + kSlack;
+    };
+    const auto& record = Tracing::boardPoints[14];
+    ASSERT_FALSE(record.empty());
+    for (Vec2 dot : record) {
+        for (Vec2 edge : {Vec2{-18, 0}, Vec2{18, 0}, Vec2{0, -18}, Vec2{0, 18}}) {
+            Vec2 p = corner + dot + edge;
+            ASSERT_TRUE(holds(letterArea, p));
+            EXPECT_TRUE(holds(stencilPart, p)) << p.x << ", " << p.y;
+            EXPECT_TRUE(holds(fillPart, p)) << p.x << ", " << p.y;
+        }
+    }
+    EXPECT_EQ(stencilPart, fillPart) << "the fill is cut to the stencil's part";
+}
+
 TEST_F(PaintCostTest, TheWallDrawsTheSameWithAThousandDotsAndWithFortyThousand) {
     size_t wallFrame[2] = {0, 0};
     const size_t dots[2] = {1000, 40000};
