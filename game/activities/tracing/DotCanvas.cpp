@@ -56,13 +56,13 @@ void DotCanvas::setUp(engine::Rect area, float resolution, engine::Texture* reus
     picture_->setScale(1 / resolution);
     picture_->setPosition(area.origin.x + area.size.width / 2,
                           area.origin.y + area.size.height / 2);
-    addChild(picture_);
+    addChild(picture_, -1);
 
-    // The picture's pass draws the waiting node with that node's own transform: it maps this
-    // canvas's space onto the picture's points.
+    // The waiting dots are in this canvas's space: drawn with the canvas until they are baked,
+    // then through canvasToPicture_ into the picture's points.
     pending_ = engine::RefPtr<engine::DrawNode>(engine::DrawNode::create(2));
-    pending_->setPosition(-area.origin.x * resolution, -area.origin.y * resolution);
-    pending_->setScale(resolution);
+    canvasToPicture_ = engine::Affine{
+        resolution, 0, 0, resolution, -area.origin.x * resolution, -area.origin.y * resolution};
 }
 
 void DotCanvas::showOnly(engine::Rect part) {
@@ -86,7 +86,17 @@ void DotCanvas::showOnly(engine::Rect part) {
 
 void DotCanvas::onEnter() {
     engine::Node::onEnter();
-    scheduleUpdate([this](float) { bake(); }, "bake");
+    scheduleUpdate([this](float) { bakeWhenDue(); }, "bake");
+}
+
+void DotCanvas::bakeWhenDue() {
+    if (pending_->shapes().empty()) return;
+    if (++framesWaited_ >= kFramesBeforeBake) bake();
+}
+
+void DotCanvas::draw(engine::Renderer& renderer, const engine::Affine& transform) {
+    // After the picture (it is below zero): the newest dots are on top, as baking puts them.
+    pending_->visit(renderer, transform);
 }
 
 void DotCanvas::paintDot(engine::Vec2 center, float radius, unsigned segments,
@@ -101,9 +111,10 @@ void DotCanvas::bake() {
     engine::Renderer& renderer = engine::Director::instance().renderer();
     if (renderer.drawsAnything()) {
         renderer.beginRenderTexture(texture_.get(), pictureArea(), false, {});
-        pending_->visit(renderer, engine::Affine::identity());
+        pending_->visit(renderer, canvasToPicture_);
         renderer.endRenderTexture();
         texture_->touch();
     }
     pending_->clear();
+    framesWaited_ = 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Round dots painted into an off-screen picture. New dots wait in a drawing node until the
-// frame's update bakes them into the picture, so a frame draws one picture however many dots
-// were ever painted. The tracing scene paints its stencil here, the letter wall its miniatures.
-// The picture is a plain texture, so it can outlive its canvas and be painted on again later.
+// Round dots painted into an off-screen picture. New dots wait in a drawing node, drawn with
+// the canvas, until an update a few frames later bakes them into the picture, so a frame draws
+// one picture and a few dozen dots however many dots were ever painted. The tracing scene paints
+// its stencil here, the letter wall its miniatures. The picture is a plain texture, so it can
+// outlive its canvas and be painted on again later.
 
 #include <cstddef>
 
@@ -17,6 +18,11 @@ class Sprite;
 
 class DotCanvas : public engine::Node {
   public:
+    // New dots are drawn as they are for this many frames before they are baked. Drawing into
+    // the picture makes the renderer finish that pass before the frame can use the picture,
+    // which on a software renderer costs more than drawing a few dozen dots does.
+    static constexpr int kFramesBeforeBake = 6;
+
     // Covers `area` of its own space with a clear picture. The picture holds `resolution` of
     // the screen's pixels per point: a canvas shown at scale 0.2 needs no more than 0.2.
     static DotCanvas* create(engine::Rect area, float resolution = 1);
@@ -26,7 +32,8 @@ class DotCanvas : public engine::Node {
                              size_t dots);
 
     void paintDot(engine::Vec2 center, float radius, unsigned segments, engine::Color4F color);
-    // Draws the waiting dots into the picture (runs by itself every frame while running).
+    // Draws the waiting dots into the picture (runs by itself a few frames after a dot while
+    // running; the dots show meanwhile all the same).
     void bake();
 
     // Shows only `part` of the area (what holds the dots, say), so that a mostly empty
@@ -34,6 +41,7 @@ class DotCanvas : public engine::Node {
     void showOnly(engine::Rect part);
 
     void onEnter() override;
+    void draw(engine::Renderer& renderer, const engine::Affine& transform) override;
     void collectFacts(engine::NodeFacts& facts) const override { facts.shapes = dotCount_; }
 
     engine::Rect area() const { return area_; }
@@ -45,6 +53,7 @@ class DotCanvas : public engine::Node {
 
   private:
     static engine::Size pixelSizeFor(engine::Rect area, float resolution);
+    void bakeWhenDue();
     void setUp(engine::Rect area, float resolution, engine::Texture* reused, size_t dots);
 
     // The picture's own points: the area at the picture's resolution.
@@ -56,6 +65,8 @@ class DotCanvas : public engine::Node {
     float resolution_ = 1;
     engine::RefPtr<engine::Texture> texture_;
     engine::Sprite* picture_ = nullptr;         // child, shows texture_
-    engine::RefPtr<engine::DrawNode> pending_;  // not in the tree: drawn only into the picture
+    engine::RefPtr<engine::DrawNode> pending_;  // not in the tree: drawn by draw() and bake()
+    engine::Affine canvasToPicture_;
+    int framesWaited_ = 0;  // updates since the oldest waiting dot
     size_t dotCount_ = 0;
 };

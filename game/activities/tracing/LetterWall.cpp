@@ -21,8 +21,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kBoardPicture = "res/letterBoard.png";
-constexpr const char* kHangerPicture = "res/hanger.png";
 constexpr const char* kMagicSound = "res/magic.mp3";
 constexpr const char* kNameBurst = "res/particle_1_6.plist";
 

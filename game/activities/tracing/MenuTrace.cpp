@@ -56,6 +56,8 @@ void MenuTrace::setUp() {
     auto* backButton =
         Utilities::createBackButton(kBackPicture, [this](engine::MenuItem* b) { back(b); });
     addChild(engine::Menu::create({music, expert, practice, backButton}), 1000);
+    // Both buttons lead to the tracing of A, whose pictures decode while the child chooses.
+    Tracing::prefetchPictures(strokes::letterIndexFor(0), capitals, tracingPictures_);
 }
 
 void MenuTrace::goFlash(engine::MenuItem* sender) {

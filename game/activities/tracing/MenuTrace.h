@@ -4,6 +4,7 @@
 // here begins with an empty wall.
 
 #include "engine/scene/Scene.h"
+#include "game/activities/tracing/Tracing.h"
 
 namespace engine {
 class MenuItem;
@@ -23,4 +24,6 @@ class MenuTrace : public engine::Scene {
 
   private:
     void setUp();
+
+    Tracing::PictureHold tracingPictures_;  // the tracing of A's, fetched ahead
 };

@@ -1,6 +1,9 @@
 #include "game/activities/tracing/Tracing.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/ClippingNode.h"
@@ -75,6 +78,7 @@ constexpr int kLastLetter = strokes::kLetterCount;
 // ---- files
 constexpr const char* kCatJson = "res/cat.json";
 constexpr const char* kCatAtlas = "res/cat.atlas";
+constexpr const char* kCatPicture = "res/cat.png";  // the atlas's page
 constexpr const char* kWhiteCircle = "res/circle_white.png";
 constexpr const char* kPinkCircle = "res/circle_pink.png";
 constexpr const char* kHandPicture = "res/cat_hand.png";
@@ -96,6 +100,20 @@ engine::Action* pulse(float scale) {
         {engine::ScaleTo::create(kPulseHalf, scale), engine::ScaleTo::create(kPulseHalf, 1.0f)}));
 }
 
+// Starts decoding a picture on the loading thread. One the cache has already is held instead:
+// it may be there only because the scene going away shows it, and would leave with that scene.
+void fetchAhead(const std::string& picture, Tracing::PictureHold& held) {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    if (cache.contains(picture))
+        held.push_back(cache.get(picture));
+    else
+        cache.prefetch(picture);
+}
+
+int strokeCountOf(int letterIndex, bool capitals) {
+    return strokes::decode(strokes::storedCheckpoints(letterIndex, capitals)).strokeCount;
+}
+
 std::string letterName(int letterIndex) {
     return engine::stringf("res/%ie.mp3", letterIndex);
 }
@@ -109,6 +127,16 @@ void Tracing::clearBoardPoints() {
     for (auto& points : boardPoints)
         points.clear();
     ++boardGeneration_;
+}
+
+void Tracing::prefetchPictures(int letterIndex, bool capitals, PictureHold& held) {
+    for (const char* picture :
+         {kWhiteCircle, kPinkCircle, kHandPicture, kCatPicture, kBoardPicture, kHangerPicture})
+        fetchAhead(picture, held);
+    fetchAhead(strokes::outlinePicture(letterIndex, capitals), held);
+    fetchAhead(strokes::fillPicture(letterIndex, capitals), held);
+    for (int stroke = 1; stroke <= strokeCountOf(letterIndex, capitals); ++stroke)
+        fetchAhead(strokes::arrowPicture(letterIndex, capitals, stroke), held);
 }
 
 Tracing* Tracing::createScene() {
@@ -217,6 +245,7 @@ void Tracing::setUpCircles() {
     strokePoints_ = strokes::storedCheckpoints(letterIndex_, capitals_);
     strokes::DecodedLetter letter = strokes::decode(strokePoints_);
     firstHidden_ = letter.firstHidden;
+    holdLaterArrows(letter.strokeCount);
     // Placed while the picture still has its scale of 1, before it pops in.
     Vec2 picturePosition = letterPicture_->position();
     engine::Size pictureSize = letterPicture_->contentSize();
@@ -245,6 +274,12 @@ void Tracing::setUpCircles() {
                 circle->setOpacity(255);
         },
         kCircleAppearDelay, "circlesAppear");
+}
+
+void Tracing::holdLaterArrows(int strokeCount) {
+    // A new stroke changes the arrow's picture: decoding it then would stall that frame.
+    for (int stroke = 2; stroke <= strokeCount; ++stroke)
+        fetchAhead(strokes::arrowPicture(letterIndex_, capitals_, stroke), laterArrows_);
 }
 
 void Tracing::setUpHand() {
@@ -282,10 +317,38 @@ void Tracing::setUpPaint() {
     auto* clipper = engine::ClippingNode::create(stencil_);
     clipper->setAlphaThreshold(0.5f);
     addChild(clipper, 0);
-    auto* fill = engine::Sprite::create(strokes::fillPicture(letterIndex_, capitals_));
-    fill->setPosition(center);
-    fill->setColor(kFillTint);
-    clipper->addChild(fill);
+    fill_ = engine::Sprite::create(strokes::fillPicture(letterIndex_, capitals_));
+    fill_->setPosition(center);
+    fill_->setColor(kFillTint);
+    clipper->addChild(fill_);
+    fillArea_ = {
+        {center.x - fill_->contentSize().width / 2, center.y - fill_->contentSize().height / 2},
+        fill_->contentSize()};
+    showPaintedPart();
+}
+
+void Tracing::showPaintedPart() {
+    // Outside the painted part the stencil is clear and the fill cut away: neither is drawn
+    // there, which saves most of two letter-sized pictures a frame on a software renderer.
+    stencil_->showOnly(painted_);
+    float left = std::max(painted_.origin.x, fillArea_.origin.x);
+    float bottom = std::max(painted_.origin.y, fillArea_.origin.y);
+    float right = std::min(painted_.origin.x + painted_.size.width,
+                           fillArea_.origin.x + fillArea_.size.width);
+    float top = std::min(painted_.origin.y + painted_.size.height,
+                         fillArea_.origin.y + fillArea_.size.height);
+    if (right <= left || top <= bottom) {
+        fill_->setVisible(false);
+        return;
+    }
+    fill_->setVisible(true);
+    engine::Size whole = fillArea_.size;
+    // Texture rows run from the top.
+    fill_->setTextureRegion({{(left - fillArea_.origin.x) / whole.width,
+                              (fillArea_.origin.y + whole.height - top) / whole.height},
+                             {(right - left) / whole.width, (top - bottom) / whole.height}});
+    fill_->setContentSize({right - left, top - bottom});
+    fill_->setPosition((left + right) / 2, (bottom + top) / 2);
 }
 
 void Tracing::setUpButtons() {
@@ -352,6 +415,18 @@ void Tracing::paintTo(Vec2 point) {
         stencil_->paintDot(dot, kDotRadius, kDotSegments, kStencilGreen);
         record.push_back(dot - pictureCorner);
     }
+    // The painted part grows by the move's dots (the first and last dots bound them).
+    Vec2 low{std::min(lastTouch_.x, point.x) - kDotRadius,
+             std::min(lastTouch_.y, point.y) - kDotRadius};
+    Vec2 high{std::max(lastTouch_.x, point.x) + kDotRadius,
+              std::max(lastTouch_.y, point.y) + kDotRadius};
+    if (painted_.size.width > 0) {
+        low = {std::min(low.x, painted_.origin.x), std::min(low.y, painted_.origin.y)};
+        high = {std::max(high.x, painted_.origin.x + painted_.size.width),
+                std::max(high.y, painted_.origin.y + painted_.size.height)};
+    }
+    painted_ = {low, {high.x - low.x, high.y - low.y}};
+    showPaintedPart();
     lastTouch_ = point;
 }
 
@@ -437,6 +512,9 @@ void Tracing::completeLetter() {
         case Mode::Expert:
             schedule(&Tracing::move, kExpertMoveDelay, "move");
             schedule(&Tracing::restart, kExpertRestartDelay, "restart");
+            // The next letter's scene follows; its pictures decode while the wall is shown.
+            if (letterIndex_ < kLastLetter)
+                prefetchPictures(letterIndex_ + 1, capitals_, nextLetterPictures_);
             break;
     }
 

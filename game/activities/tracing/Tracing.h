@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/Math.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Scene.h"
@@ -39,7 +40,16 @@ class Tracing : public engine::Scene {
     // Counts the times the record was emptied, so that pictures made from it know they are old.
     static uint64_t boardGeneration() { return boardGeneration_; }
 
+    // The letter wall's pictures (it is built in every mode, out of sight above the screen).
+    static constexpr const char* kBoardPicture = "res/letterBoard.png";
+    static constexpr const char* kHangerPicture = "res/hanger.png";
+
     static Tracing* createScene();
+    // Starts decoding, on the loading thread, the pictures a tracing scene of that letter shows,
+    // so that entering it later decodes none of them in its first frame. Those already cached
+    // go into `held`, which the caller keeps until the tracing scene has been made.
+    using PictureHold = std::vector<engine::RefPtr<engine::Texture>>;
+    static void prefetchPictures(int letterIndex, bool capitals, PictureHold& held);
 
     void onExit() override;
 
@@ -82,6 +92,7 @@ class Tracing : public engine::Scene {
     engine::Sprite* arrowSprite() const { return arrowSprite_; }
     engine::Sprite* hand() const { return hand_; }
     DotCanvas* stencil() const { return stencil_; }
+    engine::Sprite* fill() const { return fill_; }
     engine::Sprite* letterWall() const { return letterWall_; }
     engine::MenuItem* homeButton() const { return homeButton_; }
     engine::MenuItem* previousButton() const { return previousButton_; }
@@ -92,8 +103,10 @@ class Tracing : public engine::Scene {
     void setUpWorld();
     void setUpLetter();
     void setUpCircles();
+    void holdLaterArrows(int strokeCount);
     void setUpHand();
     void setUpPaint();
+    void showPaintedPart();
     void setUpButtons();
     void setUpPracticeButtons();
     void paintTo(engine::Vec2 point);
@@ -120,6 +133,9 @@ class Tracing : public engine::Scene {
     engine::Sprite* arrowSprite_ = nullptr;
     engine::Sprite* hand_ = nullptr;
     DotCanvas* stencil_ = nullptr;
+    engine::Sprite* fill_ = nullptr;  // shown through the stencil
+    engine::Rect fillArea_;           // the whole fill picture, in the scene
+    engine::Rect painted_;            // around every dot painted so far (none: empty)
     engine::Sprite* letterWall_ = nullptr;
     ProgressSlide* progressBar_ = nullptr;
     engine::MenuItem* homeButton_ = nullptr;
@@ -130,6 +146,8 @@ class Tracing : public engine::Scene {
     std::vector<engine::Vec2> strokePoints_;
     std::vector<engine::Sprite*> remainingCircles_;
     std::vector<engine::Sprite*> reachedCircles_;
+    PictureHold laterArrows_;         // strokes 2 on, decoded early
+    PictureHold nextLetterPictures_;  // expert mode: the next letter's scene shows them
     int circleZ_ = 0;
     int firstHidden_ = 0;
     int strokeNumber_ = 0;

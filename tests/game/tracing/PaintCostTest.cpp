@@ -42,12 +42,53 @@ TEST_F(PaintCostTest, AFrameDrawsTheSameAfterTenMovesAndAfterThreeThousand) {
     size_t late = quietFrame();
     EXPECT_EQ(scene->stencil()->dotCount(), 30100u);
     EXPECT_EQ(late, early);
-    // Each move bakes only its own ten dots (32 triangles each) into the stencil's picture.
+    // Each move's ten dots (32 triangles each) show at once, drawn as they are, and are baked
+    // into the stencil's picture a few frames later, once.
     down(center);
     size_t baked = renderer->total.textureVertices;
+    size_t still = renderer->frame.screenVertices;
     moveTo(center + Vec2{1, 0});
-    EXPECT_EQ(renderer->total.textureVertices - baked, 10u * 32 * 3);
+    EXPECT_EQ(scene->stencil()->waitingDots(), 10u);
+    EXPECT_GE(renderer->frame.screenVertices - still, 10u * 32 * 3);  // the sparkle's besides
+    frames(DotCanvas::kFramesBeforeBake - 1);
     EXPECT_EQ(scene->stencil()->waitingDots(), 0u);
+    EXPECT_EQ(renderer->total.textureVertices - baked, 10u * 32 * 3);
+}
+
+TEST_F(PaintCostTest, OnlyThePaintedPartOfTheStencilAndTheFillIsDrawnAndItHoldsEveryDot) {
+    Tracing* scene = startTracing(Tracing::Mode::Practice, true, 15);
+    EXPECT_FALSE(scene->stencil()->picture()->isVisible()) << "nothing painted yet";
+    EXPECT_FALSE(scene->fill()->isVisible());
+    engine::Sprite* letter = scene->letterPicture();
+    Vec2 corner = letter->position() -
+                  Vec2{letter->contentSize().width / 2, letter->contentSize().height / 2};
+    center = scene->remainingCircles().front()->position();
+    down(center);
+    // Out to both sides and down, well within the letter's picture.
+    for (Vec2 to : {center + Vec2{-30, -40}, center + Vec2{60, -10}, center + Vec2{10, -90}})
+        slideTo(to);
+    engine::Rect stencilPart = scene->stencil()->picture()->boundingBox();
+    engine::Rect fillPart = scene->fill()->boundingBox();
+    engine::Rect letterArea{corner, letter->contentSize()};
+    EXPECT_LT(fillPart.size.width * fillPart.size.height,
+              letterArea.size.width * letterArea.size.height);
+    auto holds = [](const engine::Rect& part, Vec2 p) {
+        constexpr float kSlack = 1e-3f;
+        return p.x >= part.origin.x - kSlack && p.y >= part.origin.y - kSlack &&
+               p.x <= part.origin.x + part.size.width + kSlack &&
+               p.y <= part.origin.y + part.size.height + kSlack;
+    };
+    const auto& record = Tracing::boardPoints[14];
+    ASSERT_FALSE(record.empty());
+    for (Vec2 dot : record) {
+        for (Vec2 edge : {Vec2{-18, 0}, Vec2{18, 0}, Vec2{0, -18}, Vec2{0, 18}}) {
+            Vec2 p = corner + dot + edge;
+            ASSERT_TRUE(holds(letterArea, p));
+            EXPECT_TRUE(holds(stencilPart, p)) << p.x << ", " << p.y;
+            EXPECT_TRUE(holds(fillPart, p)) << p.x << ", " << p.y;
+        }
+    }
+    EXPECT_EQ(stencilPart, fillPart) << "the fill is cut to the stencil's part";
 }
 
 TEST_F(PaintCostTest, TheWallDrawsTheSameWithAThousandDotsAndWithFortyThousand) {
@@ -73,7 +114,7 @@ TEST_F(PaintCostTest, TheWallDrawsTheSameWithAThousandDotsAndWithFortyThousand) 
     EXPECT_EQ(wallFrame[1], wallFrame[0]);
 }
 
-TEST_F(PaintCostTest, ACanvasBakesWaitingDotsInBatchesAndKeepsCounting) {
+TEST_F(PaintCostTest, ACanvasDrawsWaitingDotsUntilItBakesThemInBatchesAndKeepsCounting) {
     startScene();
     auto* canvas = DotCanvas::create({{-10, -20}, {100, 50}}, 0.5f);
     scene()->addChild(canvas);
@@ -87,8 +128,12 @@ TEST_F(PaintCostTest, ACanvasBakesWaitingDotsInBatchesAndKeepsCounting) {
     EXPECT_EQ(canvas->waitingDots(), 5000u % 2048);
     EXPECT_EQ(renderer->total.textureDraws - passes, 2u) << "two full batches baked at once";
     frame();
+    EXPECT_EQ(canvas->waitingDots(), 5000u % 2048) << "the rest waits, drawn as it is";
+    EXPECT_EQ(renderer->frame.screenVertices, 4 + (5000u % 2048) * 8 * 3);
+    frames(DotCanvas::kFramesBeforeBake - 1);
     EXPECT_EQ(canvas->waitingDots(), 0u);
     EXPECT_EQ(renderer->total.textureDraws - passes, 3u);
+    EXPECT_EQ(renderer->frame.screenVertices, 4u) << "the picture alone";
     EXPECT_EQ(renderer->total.textureVertices, 5000u * 8 * 3);
     frame();
     EXPECT_EQ(renderer->total.textureDraws - passes, 3u) << "nothing waiting, nothing baked";

@@ -172,8 +172,8 @@ TEST_F(TracingSceneTest, EachMovePaintsTenDotsIntoTheStencilAndTheRecord) {
         EXPECT_NEAR(record[k - 1].y, expected.y, 1e-3) << k;
     }
     EXPECT_EQ(scene->stencil()->dotCount(), 10u);
-    frame();
-    EXPECT_EQ(scene->stencil()->waitingDots(), 0u) << "baked at the frame's update";
+    frames(DotCanvas::kFramesBeforeBake - 1);
+    EXPECT_EQ(scene->stencil()->waitingDots(), 0u) << "baked a few frames later";
     EXPECT_TRUE(scene->started());
     EXPECT_GT(scene->hand()->numberOfRunningActions(), 0) << "the hand slides away";
 }
