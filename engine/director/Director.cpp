@@ -37,6 +37,7 @@ Director::~Director() {
     touches_.cancelActive();
     actions_.clear();
     scheduler_.clear();
+    beforeDrawing_.clear();
     AutoreleasePool::shared().drain();
     if (current == this) current = nullptr;
 }
@@ -137,6 +138,8 @@ void Director::step(float dt) {
 void Director::drawScene() {
     Renderer& renderer = *services_.renderer;
     if (!renderer.drawsAnything() || !running_) return;
+    for (auto work = std::move(beforeDrawing_); auto& w : work)
+        w();
     renderer.beginFrame(running_->layoutArea());
     running_->visit(renderer, Affine::identity());
     renderer.endFrame();

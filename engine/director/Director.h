@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/Audio.h"
@@ -89,6 +90,11 @@ public:
     bool isPaused() const { return paused_; }
     // Draws the running scene at once (nothing in headless runs).
     void drawScene();
+    // Runs `work` at the start of the next drawing, before the scene's frame begins: drawing
+    // into a picture there costs the renderer no break in the frame's own pass.
+    void beforeNextDrawing(std::function<void()> work) {
+        beforeDrawing_.push_back(std::move(work));
+    }
     // Headless runs wait for background picture loads at each frame, so runs repeat exactly.
     void setDeterministicLoading(bool deterministic) { deterministicLoading_ = deterministic; }
 
@@ -130,6 +136,7 @@ private:
     bool deterministicLoading_ = true;
     bool stepping_ = false;
     std::function<void(const FrameCost&)> frameListener_;
+    std::vector<std::function<void()>> beforeDrawing_;
 };
 
 }  // namespace engine

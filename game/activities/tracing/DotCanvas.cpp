@@ -91,7 +91,19 @@ void DotCanvas::onEnter() {
 
 void DotCanvas::bakeWhenDue() {
     if (pending_->shapes().empty()) return;
-    if (++framesWaited_ >= kFramesBeforeBake) bake();
+    if (++framesWaited_ < kFramesBeforeBake) return;
+    // Baking is drawing: with a renderer it is done at the start of this frame's drawing,
+    // before the frame's own pass; without one it only lets the dots go.
+    engine::Director& director = engine::Director::instance();
+    if (!director.renderer().drawsAnything()) {
+        bake();
+    } else if (!bakeQueued_) {
+        bakeQueued_ = true;
+        director.beforeNextDrawing([canvas = engine::RefPtr<DotCanvas>(this)] {
+            canvas->bakeQueued_ = false;
+            canvas->bake();
+        });
+    }
 }
 
 void DotCanvas::draw(engine::Renderer& renderer, const engine::Affine& transform) {

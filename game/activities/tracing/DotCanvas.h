@@ -1,6 +1,6 @@
 #pragma once
 // Round dots painted into an off-screen picture. New dots wait in a drawing node, drawn with
-// the canvas, until an update a few frames later bakes them into the picture, so a frame draws
+// the canvas, until a drawing a few frames later bakes them into the picture, so a frame draws
 // one picture and a few dozen dots however many dots were ever painted. The tracing scene paints
 // its stencil here, the letter wall its miniatures. The picture is a plain texture, so it can
 // outlive its canvas and be painted on again later.
@@ -68,5 +68,6 @@ class DotCanvas : public engine::Node {
     engine::RefPtr<engine::DrawNode> pending_;  // not in the tree: drawn by draw() and bake()
     engine::Affine canvasToPicture_;
     int framesWaited_ = 0;  // updates since the oldest waiting dot
+    bool bakeQueued_ = false;  // for the start of the next drawing
     size_t dotCount_ = 0;
 };

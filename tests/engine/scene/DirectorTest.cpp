@@ -176,3 +176,24 @@ TEST_F(DirectorTest, PausedDirectorRunsNothing) {
     frames(3);
     EXPECT_EQ(fired, 1);
 }
+
+namespace {
+// Journals where each frame's drawing begins, as a drawing renderer.
+class FrameJournal : public NullRenderer {
+public:
+    bool drawsAnything() const override { return true; }
+    void beginFrame(const Rect&) override { journal.push_back("frame begins"); }
+};
+}  // namespace
+
+TEST_F(DirectorTest, WorkForTheNextDrawingRunsOnceBeforeTheFrameBegins) {
+    director->setRenderer(std::make_unique<FrameJournal>());
+    frame();
+    journal.clear();
+    scene->scheduleOnce([this](float) {
+        director->beforeNextDrawing([] { journal.push_back("bake"); });
+        journal.push_back("update");
+    }, 0, "queue");
+    frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"update", "bake", "frame begins", "frame begins"}));
+}
