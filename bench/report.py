@@ -85,6 +85,10 @@ def long_plays(scenes, session):
     """The first ten seconds of a long play against its last ten (frame median, within 10 %)."""
     plays = []
     for s in (scenes or {}).get("scenes", []):
+        if "probe_early" in s:
+            at = s["probe_seconds"]
+            plays.append((f"{s['label']}: the same 5 s of play after {at[0]:.0f} s and after "
+                          f"{at[1]:.0f} s", s["probe_early"], s["probe_late"]))
         if "early" in s:
             plays.append((f"{s['label']} ({s['played_seconds']:.0f} s)", s["early"], s["late"]))
     for name, s in sorted((session or {}).get("scenes", {}).items()):
@@ -93,8 +97,8 @@ def long_plays(scenes, session):
                           s["early"], s["late"]))
     if not plays:
         return
-    print("### Long plays: the first ten seconds against the last ten\n")
-    print("| play | frame median ms, first 10 s | last 10 s | change (within 10 %) |")
+    print("### Long plays: early frames against late ones\n")
+    print("| play | frame median ms, early (first 10 s, or the early probe) | late | change (within 10 %) |")
     print("|---|---|---|---|")
     for label, early, late in plays:
         first, last = early["frame_ms"]["median"], late["frame_ms"]["median"]

@@ -46,6 +46,7 @@
 #include "bench/scenes/SceneRig.h"
 #include "bench/scenes/Stats.h"
 #include "engine/core/Memory.h"
+#include "engine/scene/Sprite.h"
 #include "game/activities/tracing/Tracing.h"
 #include "game/app/Navigation.h"
 #include "game/app/SettingsKeys.h"
@@ -127,6 +128,34 @@ void scribble(SceneRig& rig, double seconds) {
     }
 }
 
+// The same five seconds of play at two moments of a long play, so that the cost after ten
+// seconds and after five minutes are measured over identical frames (random scribbles paint
+// in some seconds and not in others). Where each probe began, in virtual time.
+constexpr double kProbeSeconds = 5;
+std::vector<double> probeStarts;
+
+void probe(SceneRig& rig) {
+    probeStarts.push_back(rig.director().time());
+    rig.seconds(3);
+    rig.drag(200, 150, 280, 170, 1.0);
+    rig.seconds(kProbeSeconds - 3 - 1.0 - 2.0 / 60);
+}
+
+// A stroke from the letter's first circle, as a child starts, then ten seconds of scribbling,
+// a probe, scribbling until `seconds`, the probe again.
+void scribbleWithProbes(SceneRig& rig, double seconds) {
+    auto* tracing = dynamic_cast<Tracing*>(rig.director().runningScene());
+    if (tracing && !tracing->remainingCircles().empty()) {
+        engine::Vec2 start = tracing->remainingCircles().front()->position();
+        rig.drag(start.x, start.y, start.x + 30, start.y - 30, 0.5);
+    }
+    double early = std::min(10.0, seconds / 4);
+    scribble(rig, early);
+    probe(rig);
+    scribble(rig, std::max(0.0, seconds - early - 2 * kProbeSeconds));
+    probe(rig);
+}
+
 // Drags from the lower strip (tiles, pieces, stickers) to random places above.
 void dragsFromBelow(SceneRig& rig, double seconds) {
     for (double t = 0; t < seconds; t += 1.0) {
@@ -156,7 +185,7 @@ std::vector<Plan> plans() {
         {"MoreGames", SceneId::MoreGames, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 6)); }},
         {"MenuTrace", SceneId::MenuTrace, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 8)); }},
         {"Tracing (free play), 5 min scribbling", SceneId::Tracing, freePlay,
-         [&](SceneRig& r, bool k) { scribble(r, q(k, 300)); }, true},
+         [&](SceneRig& r, bool k) { scribbleWithProbes(r, q(k, 300)); }, true},
         {"Tracing (expert), the letter wall after Z", SceneId::Tracing, expertAtZ,
          [&](SceneRig& r, bool k) {
              if (auto* tracing = dynamic_cast<Tracing*>(r.director().runningScene()))
@@ -254,6 +283,7 @@ json runWall(SceneRig& rig, const Plan& plan) {
     plan.setUp(rig.settings());
     bench::resetPeakResident();
     size_t firstSample = rig.samples().size();
+    probeStarts.clear();
     double start = rig.director().time();
     double creation = rig.enter(int(plan.scene));
     std::string sceneName = rig.runningSceneName();
@@ -276,6 +306,11 @@ json runWall(SceneRig& rig, const Plan& plan) {
         result["early"] = frameStats(window(all, scene, start, 0, 10));
         result["late"] = frameStats(window(all, scene, start, length - 10, length + 1));
         result["played_seconds"] = length;
+    }
+    if (probeStarts.size() == 2) {
+        result["probe_early"] = frameStats(window(all, scene, probeStarts[0], 0, kProbeSeconds));
+        result["probe_late"] = frameStats(window(all, scene, probeStarts[1], 0, kProbeSeconds));
+        result["probe_seconds"] = {probeStarts[0] - start, probeStarts[1] - start};
     }
     // The last frame drawn again as it stands, and the same triangles through a bare loop.
     std::vector<desktop::GlRenderer::Batch> batches;
