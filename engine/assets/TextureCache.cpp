@@ -322,6 +322,12 @@ void TextureCache::prefetch(const std::string& name) {
     worker_->requests.back().bytes = bytes;
 }
 
+RefPtr<Texture> TextureCache::fetchAhead(const std::string& name) {
+    if (contains(name)) return get(name);
+    prefetch(name);
+    return nullptr;
+}
+
 void TextureCache::cancelPrefetches() {
     auto& requests = worker_->requests;
     for (auto it = requests.begin(); it != requests.end();) {

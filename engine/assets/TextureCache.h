@@ -42,6 +42,10 @@ class TextureCache {
     // Skipped when the prefetched pictures no scene holds yet would pass a memory budget.
     // A scene that asks for a picture still waiting on the thread decodes it itself.
     void prefetch(const std::string& name);
+    // The same for a scene that comes later in the present one: a picture the cache has
+    // already (perhaps only because the scene going away shows it) is handed back as well, for
+    // the caller to hold until it shows it.
+    RefPtr<Texture> fetchAhead(const std::string& name);
     // Drops the prefetches the thread has not started (a scene was chosen: the guesses for
     // the others are not needed).
     void cancelPrefetches();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/Actions.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
@@ -82,6 +83,15 @@ engine::Action* easedScale(float duration, float scale) {
 
 engine::Action* delayed(float delay, engine::Action* action) {
     return engine::Sequence::create({engine::DelayTime::create(delay), action});
+}
+
+// What a placed piece shows in the frame: its part of the picture (through this mask) and its
+// tinted shape.
+std::string revealMaskPicture(int piece) {
+    return engine::stringf("res/o_complete_%i.png", piece);
+}
+std::string shapePicture(int piece) {
+    return engine::stringf("res/complete_%i.png", piece);
 }
 
 }  // namespace
@@ -213,6 +223,10 @@ void Puzzles::setUpPieces() {
         else
             pieces_.push_back(piece);
         allPieces_.push_back(piece);
+        // Decoded on the loading thread now, so that placing the piece does not decode them.
+        for (const std::string& picture : {revealMaskPicture(n), shapePicture(n)})
+            if (auto kept = engine::TextureCache::shared().fetchAhead(picture))
+                placedPictures_.push_back(kept);
     }
 }
 
@@ -272,8 +286,7 @@ void Puzzles::rightDrop(PuzzlePiece* piece) {
     Utilities::playEffect(kPlacedSound);
 
     // The piece's part of the picture, shown in the frame where the piece lands.
-    auto* revealMask =
-        engine::Sprite::create(engine::stringf("res/o_complete_%i.png", piece->tag()));
+    auto* revealMask = engine::Sprite::create(revealMaskPicture(piece->tag()));
     auto* reveal = engine::ClippingNode::create(revealMask);
     reveal->setInverted(false);
     reveal->setAlphaThreshold(0);
@@ -286,7 +299,7 @@ void Puzzles::rightDrop(PuzzlePiece* piece) {
     reveals_.push_back(reveal);
     reveal->setPosition(framePosition_);
 
-    auto* shape = engine::Sprite::create(engine::stringf("res/complete_%i.png", piece->tag()));
+    auto* shape = engine::Sprite::create(shapePicture(piece->tag()));
     shape->setColor(kShapeTint);
     shape->setPosition(framePosition_);
     addChild(shape, 0, kShapeTag);

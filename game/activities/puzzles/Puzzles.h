@@ -10,6 +10,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/input/TouchListener.h"
@@ -105,6 +106,8 @@ class Puzzles : public engine::Scene {
     engine::Vec2 lastTouch_;
     std::vector<engine::ClippingNode*> reveals_;
     std::vector<engine::Sprite*> pieceShapes_;
+    // The placed pieces' pictures the cache had already at set-up, held until they show.
+    std::vector<engine::RefPtr<engine::Texture>> placedPictures_;
     engine::MenuItem* muteButton_ = nullptr;
     ProgressSlide* progressBar_ = nullptr;
     engine::RefPtr<engine::TouchListener> touchListener_;

@@ -100,14 +100,10 @@ engine::Action* pulse(float scale) {
         {engine::ScaleTo::create(kPulseHalf, scale), engine::ScaleTo::create(kPulseHalf, 1.0f)}));
 }
 
-// Starts decoding a picture on the loading thread. One the cache has already is held instead:
-// it may be there only because the scene going away shows it, and would leave with that scene.
+// Starts decoding a picture on the loading thread; one the cache has already is held, as it
+// may be there only because the scene going away shows it.
 void fetchAhead(const std::string& picture, Tracing::PictureHold& held) {
-    engine::TextureCache& cache = engine::TextureCache::shared();
-    if (cache.contains(picture))
-        held.push_back(cache.get(picture));
-    else
-        cache.prefetch(picture);
+    if (auto kept = engine::TextureCache::shared().fetchAhead(picture)) held.push_back(kept);
 }
 
 int strokeCountOf(int letterIndex, bool capitals) {

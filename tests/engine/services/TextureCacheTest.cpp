@@ -405,3 +405,13 @@ TEST_F(TextureCacheTest, CompletionsMayStartMoreLoads) {
     cache.pollAsync(true);
     EXPECT_EQ(completed, (std::vector<std::string>{"sample", "wide"}));
 }
+
+TEST_F(TextureCacheTest, FetchingAheadHandsBackWhatTheCacheHasAndDecodesTheRest) {
+    cache.setDecodeOnLoad(true);
+    auto shown = cache.get("res/sample.png");  // a scene going away shows it
+    EXPECT_EQ(cache.fetchAhead("res/sample.png"), shown) << "held by the next scene";
+    EXPECT_FALSE(cache.fetchAhead("wide.png")) << "not cached yet: decoded ahead";
+    cache.pollAsync(true);
+    ASSERT_TRUE(cache.contains("wide.png"));
+    EXPECT_TRUE(cache.get("wide.png")->hasPixels());
+}
