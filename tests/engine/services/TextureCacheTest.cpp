@@ -235,16 +235,25 @@ struct HeldDecoding {
     }
 };
 
-}  // namespace
-
-TEST_F(TextureCacheTest, AScenePictureStillWaitingForTheThreadIsDecodedOnceByTheScene) {
-    HeldDecoding held;
+// Guesses the wide picture and then the sample; the thread stays on the wide one until the
+// sample is prepared elsewhere. Returns once the thread is on it.
+void guessWideThenSample(TextureCache& cache, HeldDecoding& held,
+                         const std::vector<std::string>& moreGuesses = {}) {
     cache.setDecodeOnLoad(true);
     cache.setPixelPreparer(held.preparer());
     auto onWide = held.onWide.get_future();
     cache.prefetch("wide.png");
     cache.prefetch("res/sample.png");
+    for (const auto& name : moreGuesses)
+        cache.prefetch(name);
     onWide.wait();
+}
+
+}  // namespace
+
+TEST_F(TextureCacheTest, AScenePictureStillWaitingForTheThreadIsDecodedOnceByTheScene) {
+    HeldDecoding held;
+    guessWideThenSample(cache, held);
 
     // The scene's set-up asks for both: the thread is on the wide one, the sample still waits.
     auto wide = cache.get("wide.png");
@@ -261,15 +270,9 @@ TEST_F(TextureCacheTest, AScenePictureStillWaitingForTheThreadIsDecodedOnceByThe
 
 TEST_F(TextureCacheTest, CancelledPrefetchesAreNotDecodedAndLoadsAreKept) {
     HeldDecoding held;
-    cache.setDecodeOnLoad(true);
-    cache.setPixelPreparer(held.preparer());
-    auto onWide = held.onWide.get_future();
-    cache.prefetch("wide.png");
-    cache.prefetch("res/sample.png");
-    cache.prefetch("res/broken.png");
+    guessWideThenSample(cache, held, {"res/broken.png"});
     bool loaded = false;
     cache.loadAsync("res/broken.png", [&](Texture*) { loaded = true; });  // joins the guess
-    onWide.wait();
     cache.cancelPrefetches();
     held.release.set_value();
     cache.pollAsync(true);  // returns: nothing withdrawn is waited for
