@@ -1,5 +1,7 @@
 #include "game/activities/flashcards/Flashcards.h"
 
+#include <cmath>
+
 #include "engine/actions/Actions.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
@@ -118,6 +120,7 @@ void Flashcards::setUp() {
     set_ = worldOffset_ / kCards + 1;
     cardIndex_ = 0;
     capitals_ = settings.getBool(keys::kIsCaps);
+    measureCard();  // before the letters' loads, which would take its place on the thread
     addCards(capitals_);
     addButtons();
     addHand();
@@ -129,6 +132,7 @@ void Flashcards::setUp() {
 
 void Flashcards::addCards(bool capitals) {
     const char* placeholder = placeholderPicture(capitals);
+    picturesLoaded_ = std::make_shared<std::array<bool, kCards>>();
     for (int i = 0; i < kCards; ++i) {
         int word = worldOffset_ + i + 1;
         Vec2 at{origin_.x + visible_.width / 2 + float(i) * visible_.width,
@@ -141,7 +145,9 @@ void Flashcards::addCards(bool capitals) {
 
         // Every card first shows A's picture; the real ones load in the background.
         auto* letter = engine::Sprite::create(placeholder);
-        engine::TextureCache::shared().loadAsync(letterPicture(i));
+        engine::TextureCache::shared().loadAsync(
+            letterPicture(i),
+            [loaded = picturesLoaded_, i](engine::Texture*) { (*loaded)[size_t(i)] = true; });
         letter->setPosition(at);
         letter->setScale(1);
         letter->setColor(kLetterColours[size_t(word - 1)]);
@@ -150,6 +156,13 @@ void Flashcards::addCards(bool capitals) {
 
         if (i == 0) letter->setScale(fittedScale(letter->contentSize(), frame->contentSize(), 1));
     }
+}
+
+// Only the card's size is wanted: it comes from the picture the set menu decoded ahead, or the
+// picture starts decoding in the background now, so that no frame decodes it.
+void Flashcards::measureCard() {
+    if (auto card = engine::TextureCache::shared().fetchAhead(kMeasuringPicture))
+        measuredCard_ = card->contentSize();
 }
 
 void Flashcards::addButtons() {
@@ -213,15 +226,42 @@ void Flashcards::setUpTouch() {
 // ---- the letter pictures, a second after the strip appears
 
 void Flashcards::addImages(float) {
-    auto* measure = engine::Sprite::create(kMeasuringPicture);
-    engine::Size card = measure->contentSize();
-    for (int i = 0; i < kCards; ++i) {
-        engine::Sprite* letter = letters_[size_t(i)];
-        letter->setTexture(letterPicture(i));
-        letter->setScale(fittedScale(letter->contentSize(), card, letter->scale()));
-    }
+    if (measuredCard_.width <= 0)
+        measuredCard_ = engine::Sprite::create(kMeasuringPicture)->contentSize();
+    showLetterPictures();
+    if (picturesShown_ < kCards)
+        scheduleUpdate([this](float) { showLetterPictures(); }, "letterPictures");
     nextButton_->setEnabled(true);
     previousButton_->setEnabled(true);
+}
+
+void Flashcards::showLetterPictures() {
+    // One card at rest, the two the strip moves between during a turn.
+    float shown = -cardsLayer_->position().x / visible_.width;
+    bool changed = showLetterPicture(int(std::floor(shown)));
+    changed |= showLetterPicture(int(std::ceil(shown)));
+    // The others one a frame, in frames that upload nothing else of the strip.
+    if (!changed) showLetterPicture(nearestLoadedPicture());
+    if (picturesShown_ == kCards) unschedule("letterPictures");
+}
+
+int Flashcards::nearestLoadedPicture() const {
+    for (int distance = 1; distance < kCards; ++distance)
+        for (int i : {cardIndex_ + distance, cardIndex_ - distance})
+            if (i >= 0 && i < kCards && !showsOwnPicture_[size_t(i)] &&
+                (*picturesLoaded_)[size_t(i)])
+                return i;
+    return -1;
+}
+
+bool Flashcards::showLetterPicture(int index) {
+    if (index < 0 || index >= kCards || showsOwnPicture_[size_t(index)]) return false;
+    showsOwnPicture_[size_t(index)] = true;
+    ++picturesShown_;
+    engine::Sprite* letter = letters_[size_t(index)];
+    letter->setTexture(letterPicture(index));
+    letter->setScale(fittedScale(letter->contentSize(), measuredCard_, letter->scale()));
+    return true;
 }
 
 // ---- paging

@@ -5,6 +5,7 @@
 // The set chosen in the set menu ("current_world" 1 to 3) decides the words.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ class Flashcards : public engine::Scene {
     void next(engine::MenuItem* sender = nullptr);
     void pressCard();
     void addImages(float dt);
+    // After the pictures' time: the cards on screen show their own letter at once, and one more
+    // card a frame takes its decoded picture, nearest first, so that no frame uploads them all.
+    void showLetterPictures();
     void back(engine::MenuItem* sender);
     void mute(engine::MenuItem* sender);
 
@@ -59,6 +63,7 @@ class Flashcards : public engine::Scene {
     engine::Layer* cardsLayer() const { return cardsLayer_; }
     const std::vector<engine::Sprite*>& letters() const { return letters_; }
     engine::Sprite* wordCard(int index) const { return wordCards_[size_t(index)]; }
+    bool showsLetterPicture(int index) const { return showsOwnPicture_[size_t(index)]; }
     engine::Sprite* hitArea() const { return hitArea_; }
     engine::Sprite* hand() const { return hand_; }
     engine::MenuItemImage* previousButton() const { return previousButton_; }
@@ -67,6 +72,7 @@ class Flashcards : public engine::Scene {
   private:
     void setUp();
     void addCards(bool capitals);
+    void measureCard();
     void addButtons();
     void addHand();
     void setUpTouch();
@@ -74,6 +80,10 @@ class Flashcards : public engine::Scene {
     // Moves the strip by one card: +1 for next, −1 for previous.
     void turnPage(int direction);
     std::string letterPicture(int index) const;
+    // False when that card shows its own picture already (or there is no such card).
+    bool showLetterPicture(int index);
+    // The card nearest the one on screen whose picture has loaded but is not shown; −1 for none.
+    int nearestLoadedPicture() const;
 
     int worldOffset_ = 0;
     int set_ = 1;
@@ -81,6 +91,12 @@ class Flashcards : public engine::Scene {
     engine::Layer* cardsLayer_ = nullptr;
     std::vector<engine::Sprite*> letters_;
     std::array<engine::Sprite*, kCards> wordCards_{};
+    // Set by each letter picture's background load as it ends (shared: the load may outlive
+    // the scene).
+    std::shared_ptr<std::array<bool, kCards>> picturesLoaded_;
+    std::array<bool, kCards> showsOwnPicture_{};
+    int picturesShown_ = 0;
+    engine::Size measuredCard_;
     int cardIndex_ = 0;
     engine::Vec2 touchStart_;
     engine::Sprite* hitArea_ = nullptr;

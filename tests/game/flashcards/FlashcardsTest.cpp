@@ -232,6 +232,7 @@ TEST_F(FlashcardsTest, LetterPicturesArriveAfterOneSecondAndFitTheCard) {
     EXPECT_TRUE(cards->nextButton()->isEnabled());
     EXPECT_TRUE(cards->previousButton()->isEnabled());
     EXPECT_FALSE(cards->previousButton()->isVisible());
+    run(0.5);  // the cards off screen take theirs one a frame
     engine::Size card = engine::Sprite::create("res/card_1.png")->contentSize();
     for (int i = 0; i < 26; ++i) {
         engine::Sprite* letter = cards->letters()[size_t(i)];
@@ -240,6 +241,33 @@ TEST_F(FlashcardsTest, LetterPicturesArriveAfterOneSecondAndFitTheCard) {
         EXPECT_LE(letter->contentSize().width * letter->scale(), card.width - 20 + 1e-3f);
         EXPECT_GT(letter->contentSize().height * letter->scale(), card.height - 20 - 3.0f);
     }
+}
+
+// Uploading 26 pictures at once stalls a frame: the cards on screen take theirs first, then
+// one card a frame, nearest the one the strip is turning to.
+TEST_F(FlashcardsTest, LetterPicturesComeOneAFrameNearestTheCardOnScreenFirst) {
+    startCards(1);
+    swipe(-20);  // the strip may turn before the arrows are on: B
+    run(0.75);
+    swipe(-20);  // C, still turning at the pictures' time, with B beside it
+    std::vector<std::vector<int>> shownByFrame;
+    for (int f = 0; f < 80; ++f) {
+        std::vector<bool> before;
+        for (int i = 0; i < Flashcards::kCards; ++i)
+            before.push_back(cards->showsLetterPicture(i));
+        frame();
+        std::vector<int> shown;
+        for (int i = 0; i < Flashcards::kCards; ++i)
+            if (cards->showsLetterPicture(i) && !before[size_t(i)]) shown.push_back(i);
+        if (!shown.empty()) shownByFrame.push_back(shown);
+    }
+    std::vector<std::vector<int>> expected{{1, 2}, {3}, {4}, {0}};
+    for (int i = 5; i < Flashcards::kCards; ++i)
+        expected.push_back({i});
+    EXPECT_EQ(shownByFrame, expected);
+    for (int i = 0; i < Flashcards::kCards; ++i)
+        EXPECT_EQ(cards->letters()[size_t(i)]->textureName(),
+                  engine::stringf("res/trace_zone_%i.png", i + 1));
 }
 
 TEST_F(FlashcardsTest, FittingStopsAtTheSmallestScaleWhenAPictureIsMissing) {
@@ -258,7 +286,7 @@ TEST_F(FlashcardsTest, FittingStopsAtTheSmallestScaleWhenAPictureIsMissing) {
 
     writeResource("res/card_1.png", "not a picture");
     startCards(1);
-    run(1.1);
+    run(1.5);
     EXPECT_NEAR(cards->letters()[3]->scale(), 0.01f, 1e-4f);
     EXPECT_TRUE(cards->nextButton()->isEnabled());
 }
