@@ -1,6 +1,7 @@
 #include "game/rewards/Diploma.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
@@ -124,6 +125,8 @@ void Diploma::setUp() {
 
     scheduleOnce([this](float dt) { stopMoving(dt); }, kCelebrationTime, "stopMoving");
     scheduleOnce([this](float dt) { playSound(dt); }, kFirstChime, "playSound");
+    scheduleOnce([this](float dt) { decodePhotoAhead(dt); }, kPhotoTime - kPhotoDecodeAhead,
+                 "decodePhotoAhead");
     scheduleOnce([this](float dt) { back(dt); }, kPhotoTime, "back");
     scheduleOnce([this](float dt) { dropHat(dt); }, kHatTime, "dropHat");
 }
@@ -195,6 +198,13 @@ void Diploma::stopMoving(float) {
 
 void Diploma::stopMoving2(float) {
     Utilities::playEffect(kPhotoVoice);
+}
+
+// The flash's frame would otherwise decode them itself (the photo is larger than the screen);
+// the cache keeps them until the scene goes.
+void Diploma::decodePhotoAhead(float) {
+    for (const char* picture : {kPhotoPicture, kFlashPicture})
+        engine::TextureCache::shared().loadAsync(picture);
 }
 
 // The photo: a snapshot of the landscape, the cat and its card, clipped to a photo shape and

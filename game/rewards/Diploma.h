@@ -29,6 +29,8 @@ class Diploma : public engine::Scene {
     static constexpr float kCelebrationTime = 6.8f;
     static constexpr float kPhotoVoiceDelay = 3.75f;
     static constexpr float kPhotoTime = 12.7f;
+    // How long before the flash the photo's pictures start decoding in the background.
+    static constexpr float kPhotoDecodeAhead = 2.0f;
     static constexpr float kMapDelay = 2.9f;
 
     static Diploma* createScene();
@@ -44,6 +46,7 @@ class Diploma : public engine::Scene {
     void dropHat(float dt);
     void stopMoving(float dt);
     void stopMoving2(float dt);
+    void decodePhotoAhead(float dt);
     void back(float dt);
     void goToMenu(float dt);
 

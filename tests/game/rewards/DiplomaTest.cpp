@@ -2,6 +2,7 @@
 // timeline, and the photo.
 #include "game/rewards/Diploma.h"
 
+#include "engine/assets/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "game/app/Utilities.h"
 #include "game/common/Cat.h"
@@ -112,6 +113,13 @@ TEST_F(DiplomaTest, TheCeremonyRunsOnItsTimeline) {
                     -1920 + 2000 + visible().width / 2 - 142);
     run(2.1);
     EXPECT_NEAR(diploma->diplomaCard()->position().x, centreX + 62, 0.01f);
+
+    // The photo's pictures were decoded in the background: the flash's frame waits for none.
+    run(start + 12.65 - director->time());
+    for (const char* picture : {"res/photo.png", "res/circle.png"}) {
+        ASSERT_TRUE(engine::TextureCache::shared().contains(picture)) << picture;
+        EXPECT_TRUE(engine::TextureCache::shared().get(picture)->hasPixels()) << picture;
+    }
 
     run(start + 12.75 - director->time());
     std::vector<double> chimes = timesOf("res/bonus.mp3");
