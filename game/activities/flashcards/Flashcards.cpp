@@ -1,5 +1,7 @@
 #include "game/activities/flashcards/Flashcards.h"
 
+#include <cstdlib>
+
 #include "engine/actions/Actions.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
@@ -141,7 +143,7 @@ void Flashcards::addCards(bool capitals) {
 
         // Every card first shows A's picture; the real ones load in the background.
         auto* letter = engine::Sprite::create(placeholder);
-        engine::TextureCache::shared().loadAsync(letterPicture(i));
+        if (holdsPicture(i)) engine::TextureCache::shared().loadAsync(letterPicture(i));
         letter->setPosition(at);
         letter->setScale(1);
         letter->setColor(kLetterColours[size_t(word - 1)]);
@@ -213,15 +215,48 @@ void Flashcards::setUpTouch() {
 // ---- the letter pictures, a second after the strip appears
 
 void Flashcards::addImages(float) {
-    auto* measure = engine::Sprite::create(kMeasuringPicture);
-    engine::Size card = measure->contentSize();
-    for (int i = 0; i < kCards; ++i) {
-        engine::Sprite* letter = letters_[size_t(i)];
-        letter->setTexture(letterPicture(i));
-        letter->setScale(fittedScale(letter->contentSize(), card, letter->scale()));
-    }
+    cardSize_ = engine::Sprite::create(kMeasuringPicture)->contentSize();
+    picturesShown_ = true;
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    for (int i = 0; i < kCards; ++i)
+        showPicture(i, holdsPicture(i) ? cache.get(letterPicture(i)).get()
+                                       : letters_[size_t(i)]->texture());
     nextButton_->setEnabled(true);
     previousButton_->setEnabled(true);
+}
+
+bool Flashcards::holdsPicture(int index) const {
+    return std::abs(index - cardIndex_) <= kPicturesHeld;
+}
+
+void Flashcards::showPicture(int index, engine::Texture* picture) {
+    engine::Sprite* letter = letters_[size_t(index)];
+    letter->setTexture(picture);
+    letter->setScale(fittedScale(letter->contentSize(), cardSize_, letter->scale()));
+}
+
+void Flashcards::holdPicturesNearShownCard() {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    const char* placeholder = placeholderPicture(capitals_);
+    for (int i = 0; i < kCards; ++i) {
+        engine::RefPtr<engine::Sprite> letter(letters_[size_t(i)]);
+        std::string picture = letterPicture(i);
+        bool shown = letter->textureName() == picture;
+        if (picture == placeholder) continue;
+        if (!holdsPicture(i)) {
+            if (shown) letter->setTexture(placeholder);
+            cache.removeIfUnused(picture);
+        } else if (!shown && !picturesShown_) {
+            cache.loadAsync(picture);  // shown by addImages
+        } else if (!shown) {
+            // The letter sprite is held, and checked to be running, in case the scene
+            // leaves before the picture arrives.
+            cache.loadAsync(picture, [this, i, letter, picture](engine::Texture* decoded) {
+                if (letter->isRunning() && holdsPicture(i) && letter->textureName() != picture)
+                    showPicture(i, decoded);
+            });
+        }
+    }
 }
 
 // ---- paging
@@ -258,6 +293,7 @@ void Flashcards::turnPage(int direction) {
         if (wordCards_[size_t(i)]) wordCards_[size_t(i)]->setVisible(false);
     }
     cardIndex_ += direction;
+    holdPicturesNearShownCard();
     Utilities::playEffect(letterNameSound(cardIndex_ + 1));
     if (direction > 0) {
         if (cardIndex_ == kCards - 1) {

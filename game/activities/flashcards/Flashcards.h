@@ -24,6 +24,9 @@ class Flashcards : public engine::Scene {
     static constexpr float kSwipeDistance = 5;
     static constexpr float kTurnTime = 0.4f;
     static constexpr float kImagesDelay = 1.0f;
+    // Letter pictures are held for the cards this near the one shown (the card a turn brings
+    // in is decoded a turn ahead); the others show the placeholder, which nobody sees.
+    static constexpr int kPicturesHeld = 2;
     // Pictures are fitted into their card with this much room to spare.
     static constexpr float kFitMargin = 20;
     static constexpr float kFitStep = 0.01f;
@@ -74,12 +77,19 @@ class Flashcards : public engine::Scene {
     // Moves the strip by one card: +1 for next, −1 for previous.
     void turnPage(int direction);
     std::string letterPicture(int index) const;
+    bool holdsPicture(int index) const;
+    // Gives the cards near the one shown their pictures (decoded in the background) and lets
+    // go of the others'.
+    void holdPicturesNearShownCard();
+    void showPicture(int index, engine::Texture* picture);
 
     int worldOffset_ = 0;
     int set_ = 1;
     bool capitals_ = true;
     engine::Layer* cardsLayer_ = nullptr;
     std::vector<engine::Sprite*> letters_;
+    engine::Size cardSize_;       // what letters are fitted into
+    bool picturesShown_ = false;  // the placeholders have made way (addImages)
     std::array<engine::Sprite*, kCards> wordCards_{};
     int cardIndex_ = 0;
     engine::Vec2 touchStart_;
