@@ -13,7 +13,8 @@
 //   scene_bench ASSET_DIR OUT.json --session SECONDS --frames FRAMES.csv
 //                                              the same, and every frame of it in FRAMES.csv
 //                                              (scene, virtual time, update and draw ms, draw
-//                                              calls), for finding where a scene's cost grows
+//                                              calls, resident and texture MB), for finding
+//                                              where a scene's cost or memory grows
 //   scene_bench ASSET_DIR OUT.json [--callgrind] --only WORD[,WORD...]
 //                                              only the plans whose label holds a WORD
 //   scene_bench ASSET_DIR OUT.json --callgrind under valgrind --tool=callgrind: shorter plays,
@@ -443,10 +444,11 @@ int main(int argc, char** argv) {
         std::ofstream(argv[2]) << session.dump(1) << "\n";
         if (argc > 6 && std::string(argv[5]) == "--frames") {
             std::ofstream csv(argv[6]);
-            csv << "scene,time,update_ms,draw_ms,draw_calls,creation\n";
+            csv << "scene,time,update_ms,draw_ms,draw_calls,creation,resident_mb,texture_mb\n";
             for (const auto& f : rig.samples())
                 csv << rig.sceneNames()[size_t(f.scene)] << ',' << f.time << ',' << f.update * 1e3
-                    << ',' << f.draw * 1e3 << ',' << f.drawCalls << ',' << f.creation << "\n";
+                    << ',' << f.draw * 1e3 << ',' << f.drawCalls << ',' << f.creation << ','
+                    << f.residentMb << ',' << f.textureMb << "\n";
         }
         return 0;
     }

@@ -108,8 +108,10 @@ SceneRig::SceneRig(const std::string& assetDir, bool draw, bool deterministicLoa
         sample.creation = cost.sceneEntered || cost.sceneRequested;
         sample.entered = cost.sceneEntered;
         sample.requested = cost.sceneRequested;
-        samples_.push_back(sample);
         size_t held = renderer_->textures().bytes();
+        sample.residentMb = double(residentBytes()) / (1 << 20);
+        sample.textureMb = double(held) / (1 << 20);
+        samples_.push_back(sample);
         if (held > atPeakBytes_) {
             atPeakBytes_ = held;
             atPeak_ = renderer_->textures().held();
@@ -206,6 +208,14 @@ size_t peakResidentBytes() {
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0) return size_t(std::atoll(line.c_str() + 6)) * 1024;
     return 0;
+}
+
+size_t residentBytes() {
+    // statm: total and resident size in pages, cheap enough to read every frame.
+    std::ifstream statm("/proc/self/statm");
+    size_t total = 0, resident = 0;
+    statm >> total >> resident;
+    return resident * size_t(::sysconf(_SC_PAGESIZE));
 }
 
 void resetPeakResident() {

@@ -23,6 +23,8 @@ struct FrameSample {
     bool creation = false;   // a frame that made or entered a scene
     bool entered = false;    // the first frame of a new scene (its entry and first drawing)
     bool requested = false;  // the frame whose callbacks set up the next scene
+    double residentMb = 0;   // the process's resident memory at the end of the frame
+    double textureMb = 0;    // graphics memory held by pictures and render targets then
 };
 
 class SceneRig {
@@ -80,5 +82,7 @@ class SceneRig {
 // from the present resident size.
 size_t peakResidentBytes();
 void resetPeakResident();
+// Resident memory of this process now, bytes.
+size_t residentBytes();
 
 }  // namespace bench

@@ -25,6 +25,8 @@ public:
     // Stops the action (if it still runs) and drops the entry.
     void cancel(ActionEntry* entry);
     void update(float dt);
+    // Frees the cancelled entries now, with the nodes they hold (not during update).
+    void dropCancelled() { sweep(); }
     void clear();
     size_t size() const { return entries_.size(); }
 

@@ -370,6 +370,12 @@ void TextureCache::removeUnused() {
         it = it->second->referenceCount() == 1 ? textures_.erase(it) : std::next(it);
 }
 
+void TextureCache::removeIfUnused(const std::string& name) {
+    if (auto found = textures_.find(name);
+        found != textures_.end() && found->second->referenceCount() == 1)
+        textures_.erase(found);
+}
+
 size_t TextureCache::pixelMemory() const {
     size_t bytes = 0;
     for (const auto& [name, texture] : textures_)

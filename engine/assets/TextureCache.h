@@ -64,6 +64,9 @@ class TextureCache {
     // Drops the pictures nobody but the cache holds (the director does it when a scene has
     // been replaced, so a scene's pictures leave with it); they load again when next asked for.
     void removeUnused();
+    // The same for one picture: a scene that lets go of a picture before it leaves frees it
+    // (and its graphics memory) now; it loads again when next asked for.
+    void removeIfUnused(const std::string& name);
     // Bytes of decoded pixels currently held.
     size_t pixelMemory() const;
 

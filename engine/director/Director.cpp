@@ -89,6 +89,10 @@ void Director::applyPendingScene() {
     RefPtr<Scene> old = std::move(running_);
     running_ = nullptr;
     if (old && old->isRunning()) old->onExit();
+    // Actions and timers the old scene's nodes had running hold those nodes until they are
+    // swept; swept now, the old scene goes with its pictures instead of a scene later.
+    actions_.dropCancelled();
+    scheduler_.dropCancelled();
     old = nullptr;
     // The new scene holds what it shares with the old one already (its set-up ran first).
     TextureCache::shared().removeUnused();

@@ -79,6 +79,11 @@ void Scheduler::sweep(std::vector<std::unique_ptr<TimerEntry>>& list) {
     dead.clear();
 }
 
+void Scheduler::dropCancelled() {
+    sweep(updates_);
+    sweep(timers_);
+}
+
 void Scheduler::clear() {
     auto updates = std::move(updates_);
     auto timers = std::move(timers_);

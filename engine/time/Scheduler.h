@@ -38,6 +38,8 @@ public:
 
     void runUpdates(float dt);
     void runTimers(float dt);
+    // Frees the cancelled entries now, with the nodes they hold (not during a phase).
+    void dropCancelled();
     // Drops every entry (the director's shutdown).
     void clear();
     size_t size() const { return updates_.size() + timers_.size(); }

@@ -1,6 +1,7 @@
 #include "game/activities/flashcards/Flashcards.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/actions/Actions.h"
 #include "engine/assets/TextureCache.h"
@@ -132,7 +133,6 @@ void Flashcards::setUp() {
 
 void Flashcards::addCards(bool capitals) {
     const char* placeholder = placeholderPicture(capitals);
-    picturesLoaded_ = std::make_shared<std::array<bool, kCards>>();
     for (int i = 0; i < kCards; ++i) {
         int word = worldOffset_ + i + 1;
         Vec2 at{origin_.x + visible_.width / 2 + float(i) * visible_.width,
@@ -145,9 +145,7 @@ void Flashcards::addCards(bool capitals) {
 
         // Every card first shows A's picture; the real ones load in the background.
         auto* letter = engine::Sprite::create(placeholder);
-        engine::TextureCache::shared().loadAsync(
-            letterPicture(i),
-            [loaded = picturesLoaded_, i](engine::Texture*) { (*loaded)[size_t(i)] = true; });
+        if (holdsPicture(i)) engine::TextureCache::shared().loadAsync(letterPicture(i));
         letter->setPosition(at);
         letter->setScale(1);
         letter->setColor(kLetterColours[size_t(word - 1)]);
@@ -162,7 +160,7 @@ void Flashcards::addCards(bool capitals) {
 // picture starts decoding in the background now, so that no frame decodes it.
 void Flashcards::measureCard() {
     if (auto card = engine::TextureCache::shared().fetchAhead(kMeasuringPicture))
-        measuredCard_ = card->contentSize();
+        cardSize_ = card->contentSize();
 }
 
 void Flashcards::addButtons() {
@@ -226,42 +224,70 @@ void Flashcards::setUpTouch() {
 // ---- the letter pictures, a second after the strip appears
 
 void Flashcards::addImages(float) {
-    if (measuredCard_.width <= 0)
-        measuredCard_ = engine::Sprite::create(kMeasuringPicture)->contentSize();
-    showLetterPictures();
-    if (picturesShown_ < kCards)
-        scheduleUpdate([this](float) { showLetterPictures(); }, "letterPictures");
+    if (cardSize_.width <= 0) cardSize_ = engine::Sprite::create(kMeasuringPicture)->contentSize();
+    picturesShown_ = true;
+    // The placeholders are fitted to the card too (A's card already shows its own picture).
+    for (int i = 0; i < kCards; ++i)
+        if (!holdsPicture(i) || letters_[size_t(i)]->textureName() == letterPicture(i))
+            showPicture(i, letters_[size_t(i)]->texture());
+    showHeldPictures();
+    scheduleUpdate([this](float) { showHeldPictures(); }, "letterPictures");
     nextButton_->setEnabled(true);
     previousButton_->setEnabled(true);
 }
 
-void Flashcards::showLetterPictures() {
+void Flashcards::showHeldPictures() {
     // One card at rest, the two the strip moves between during a turn.
     float shown = -cardsLayer_->position().x / visible_.width;
-    bool changed = showLetterPicture(int(std::floor(shown)));
-    changed |= showLetterPicture(int(std::ceil(shown)));
-    // The others one a frame, in frames that upload nothing else of the strip.
-    if (!changed) showLetterPicture(nearestLoadedPicture());
-    if (picturesShown_ == kCards) unschedule("letterPictures");
-}
-
-int Flashcards::nearestLoadedPicture() const {
-    for (int distance = 1; distance < kCards; ++distance)
+    bool changed = showHeldPicture(int(std::floor(shown)));
+    changed |= showHeldPicture(int(std::ceil(shown)));
+    // The others one a frame, nearest first, in frames that upload nothing else of the strip.
+    for (int distance = 1; distance <= kPicturesHeld && !changed; ++distance)
         for (int i : {cardIndex_ + distance, cardIndex_ - distance})
-            if (i >= 0 && i < kCards && !showsOwnPicture_[size_t(i)] &&
-                (*picturesLoaded_)[size_t(i)])
-                return i;
-    return -1;
+            if (!changed) changed = showHeldPicture(i);
+    if (!changed) unschedule("letterPictures");
 }
 
-bool Flashcards::showLetterPicture(int index) {
-    if (index < 0 || index >= kCards || showsOwnPicture_[size_t(index)]) return false;
-    showsOwnPicture_[size_t(index)] = true;
-    ++picturesShown_;
-    engine::Sprite* letter = letters_[size_t(index)];
-    letter->setTexture(letterPicture(index));
-    letter->setScale(fittedScale(letter->contentSize(), measuredCard_, letter->scale()));
+bool Flashcards::showHeldPicture(int index) {
+    if (index < 0 || index >= kCards || !holdsPicture(index)) return false;
+    std::string picture = letterPicture(index);
+    if (letters_[size_t(index)]->textureName() == picture) return false;
+    showPicture(index, engine::TextureCache::shared().get(picture).get());
     return true;
+}
+
+bool Flashcards::holdsPicture(int index) const {
+    return std::abs(index - cardIndex_) <= kPicturesHeld;
+}
+
+void Flashcards::showPicture(int index, engine::Texture* picture) {
+    engine::Sprite* letter = letters_[size_t(index)];
+    letter->setTexture(picture);
+    letter->setScale(fittedScale(letter->contentSize(), cardSize_, letter->scale()));
+}
+
+void Flashcards::holdPicturesNearShownCard() {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    const char* placeholder = placeholderPicture(capitals_);
+    for (int i = 0; i < kCards; ++i) {
+        engine::RefPtr<engine::Sprite> letter(letters_[size_t(i)]);
+        std::string picture = letterPicture(i);
+        bool shown = letter->textureName() == picture;
+        if (picture == placeholder) continue;
+        if (!holdsPicture(i)) {
+            if (shown) letter->setTexture(placeholder);
+            cache.removeIfUnused(picture);
+        } else if (!shown && !picturesShown_) {
+            cache.loadAsync(picture);  // shown by addImages
+        } else if (!shown) {
+            // The letter sprite is held, and checked to be running, in case the scene
+            // leaves before the picture arrives.
+            cache.loadAsync(picture, [this, i, letter, picture](engine::Texture* decoded) {
+                if (letter->isRunning() && holdsPicture(i) && letter->textureName() != picture)
+                    showPicture(i, decoded);
+            });
+        }
+    }
 }
 
 // ---- paging
@@ -298,6 +324,7 @@ void Flashcards::turnPage(int direction) {
         if (wordCards_[size_t(i)]) wordCards_[size_t(i)]->setVisible(false);
     }
     cardIndex_ += direction;
+    holdPicturesNearShownCard();
     Utilities::playEffect(letterNameSound(cardIndex_ + 1));
     if (direction > 0) {
         if (cardIndex_ == kCards - 1) {

@@ -5,7 +5,6 @@
 // The set chosen in the set menu ("current_world" 1 to 3) decides the words.
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,9 @@ class Flashcards : public engine::Scene {
     static constexpr float kSwipeDistance = 5;
     static constexpr float kTurnTime = 0.4f;
     static constexpr float kImagesDelay = 1.0f;
+    // Letter pictures are held for the cards this near the one shown (the card a turn brings
+    // in is decoded a turn ahead); the others show the placeholder, which nobody sees.
+    static constexpr int kPicturesHeld = 2;
     // Pictures are fitted into their card with this much room to spare.
     static constexpr float kFitMargin = 20;
     static constexpr float kFitStep = 0.01f;
@@ -52,9 +54,6 @@ class Flashcards : public engine::Scene {
     void next(engine::MenuItem* sender = nullptr);
     void pressCard();
     void addImages(float dt);
-    // After the pictures' time: the cards on screen show their own letter at once, and one more
-    // card a frame takes its decoded picture, nearest first, so that no frame uploads them all.
-    void showLetterPictures();
     void back(engine::MenuItem* sender);
     void mute(engine::MenuItem* sender);
 
@@ -63,9 +62,11 @@ class Flashcards : public engine::Scene {
     engine::Layer* cardsLayer() const { return cardsLayer_; }
     const std::vector<engine::Sprite*>& letters() const { return letters_; }
     engine::Sprite* wordCard(int index) const { return wordCards_[size_t(index)]; }
-    bool showsLetterPicture(int index) const { return showsOwnPicture_[size_t(index)]; }
     engine::Sprite* hitArea() const { return hitArea_; }
     engine::Sprite* hand() const { return hand_; }
+    bool showsLetterPicture(int index) const {
+        return picturesShown_ && letters_[size_t(index)]->textureName() == letterPicture(index);
+    }
     engine::MenuItemImage* previousButton() const { return previousButton_; }
     engine::MenuItemImage* nextButton() const { return nextButton_; }
 
@@ -80,23 +81,24 @@ class Flashcards : public engine::Scene {
     // Moves the strip by one card: +1 for next, −1 for previous.
     void turnPage(int direction);
     std::string letterPicture(int index) const;
-    // False when that card shows its own picture already (or there is no such card).
-    bool showLetterPicture(int index);
-    // The card nearest the one on screen whose picture has loaded but is not shown; −1 for none.
-    int nearestLoadedPicture() const;
+    bool holdsPicture(int index) const;
+    // Gives the cards near the one shown their pictures (decoded in the background) and lets
+    // go of the others'.
+    void holdPicturesNearShownCard();
+    void showPicture(int index, engine::Texture* picture);
+    // The held cards take their pictures: those on screen at once, the others one a frame.
+    void showHeldPictures();
+    // False when that card shows its own picture already, or holds none.
+    bool showHeldPicture(int index);
 
     int worldOffset_ = 0;
     int set_ = 1;
     bool capitals_ = true;
     engine::Layer* cardsLayer_ = nullptr;
     std::vector<engine::Sprite*> letters_;
+    engine::Size cardSize_;       // what letters are fitted into
+    bool picturesShown_ = false;  // the placeholders have made way (addImages)
     std::array<engine::Sprite*, kCards> wordCards_{};
-    // Set by each letter picture's background load as it ends (shared: the load may outlive
-    // the scene).
-    std::shared_ptr<std::array<bool, kCards>> picturesLoaded_;
-    std::array<bool, kCards> showsOwnPicture_{};
-    int picturesShown_ = 0;
-    engine::Size measuredCard_;
     int cardIndex_ = 0;
     engine::Vec2 touchStart_;
     engine::Sprite* hitArea_ = nullptr;

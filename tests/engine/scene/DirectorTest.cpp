@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,24 +124,50 @@ TEST_F(DirectorTest, ReplacementDropsPicturesOnlyTheOldSceneShowed) {
     for (const char* name : {"shared", "old", "new"})
         enginetest::writePng(resourceRoot / "res" / (std::string(name) + ".png"), 2, 2,
                              std::vector<uint8_t>(16, 255));
-    auto* first = Scene::create();
-    first->addChild(Sprite::create("res/shared.png"));
-    first->addChild(Sprite::create("res/old.png"));
-    director->replaceScene(first);
-    frame();
+    // What the old scene still had going when it left: cancelled actions and timers must not
+    // keep its nodes, and so its pictures, for a scene longer.
+    struct Case {
+        const char* name;
+        std::function<void(Scene*, Node* layer, Sprite* picture)> arm;
+    };
+    std::vector<Case> cases = {
+        {"nothing running", [](Scene*, Node*, Sprite*) {}},
+        {"its layer moving",
+         [](Scene*, Node* layer, Sprite*) {
+             layer->runAction(MoveBy::create(10, {100, 0}));
+         }},
+        {"the picture spinning",
+         [](Scene*, Node*, Sprite* picture) {
+             picture->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+         }},
+        {"a timer waiting on the scene",
+         [](Scene* scene, Node*, Sprite*) { scene->scheduleOnce([](float) {}, 10, "later"); }},
+    };
     auto& cache = TextureCache::shared();
-    ASSERT_TRUE(cache.contains("res/old.png"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* first = Scene::create();
+        auto* layer = Node::create();
+        first->addChild(layer);
+        layer->addChild(Sprite::create("res/shared.png"));
+        auto* picture = Sprite::create("res/old.png");
+        layer->addChild(picture);
+        c.arm(first, layer, picture);
+        director->replaceScene(first);
+        frames(2);
+        ASSERT_TRUE(cache.contains("res/old.png"));
 
-    // The next scene is set up before the old one leaves: what both show stays loaded.
-    auto* second = Scene::create();
-    second->addChild(Sprite::create("res/shared.png"));
-    second->addChild(Sprite::create("res/new.png"));
-    director->replaceScene(second);
-    EXPECT_TRUE(cache.contains("res/old.png")) << "dropped only once the old scene has left";
-    frame();
-    EXPECT_FALSE(cache.contains("res/old.png"));
-    EXPECT_TRUE(cache.contains("res/shared.png"));
-    EXPECT_TRUE(cache.contains("res/new.png"));
+        // The next scene is set up before the old one leaves: what both show stays loaded.
+        auto* second = Scene::create();
+        second->addChild(Sprite::create("res/shared.png"));
+        second->addChild(Sprite::create("res/new.png"));
+        director->replaceScene(second);
+        EXPECT_TRUE(cache.contains("res/old.png")) << "dropped only once the old scene has left";
+        frame();
+        EXPECT_FALSE(cache.contains("res/old.png"));
+        EXPECT_TRUE(cache.contains("res/shared.png"));
+        EXPECT_TRUE(cache.contains("res/new.png"));
+    }
     // Asked for again, a dropped picture loads again.
     auto again = cache.get("res/old.png");
     ASSERT_TRUE(again);

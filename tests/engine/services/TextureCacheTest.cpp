@@ -338,6 +338,18 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsOnlyPicturesSomebodyHolds) {
     EXPECT_FALSE(cache.contains("res/sample.png"));
 }
 
+TEST_F(TextureCacheTest, RemoveIfUnusedDropsOnlyThatPictureAndOnlyWhenNobodyHoldsIt) {
+    auto held = cache.get("res/sample.png");
+    cache.get("res/wide.png");
+    cache.removeIfUnused("res/sample.png");
+    EXPECT_TRUE(cache.contains("res/sample.png")) << "still held";
+    held = nullptr;
+    cache.removeIfUnused("res/sample.png");
+    cache.removeIfUnused("res/never-loaded.png");
+    EXPECT_FALSE(cache.contains("res/sample.png"));
+    EXPECT_TRUE(cache.contains("res/wide.png")) << "other unused pictures wait for removeUnused";
+}
+
 TEST_F(TextureCacheTest, MissingOrForeignFilesGiveNullAndOneWarning) {
     for (const char* name : {"res/missing.png", "res/text.png"}) {
         SCOPED_TRACE(name);

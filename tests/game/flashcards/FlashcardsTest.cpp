@@ -1,6 +1,9 @@
 // The flashcards and their set menu, played with swipes, arrows and taps.
 #include "game/activities/flashcards/Flashcards.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/assets/TextureCache.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/activities/flashcards/MenuFlash.h"
@@ -222,7 +225,8 @@ TEST_F(FlashcardsTest, LetterPicturesArriveAfterOneSecondAndFitTheCard) {
     startCards(1);
     for (engine::Sprite* letter : cards->letters())
         EXPECT_EQ(letter->textureName(), "res/trace_zone_1.png");
-    EXPECT_TRUE(engine::TextureCache::shared().contains("res/trace_zone_26.png"));
+    EXPECT_TRUE(engine::TextureCache::shared().contains("res/trace_zone_3.png"));
+    EXPECT_FALSE(engine::TextureCache::shared().contains("res/trace_zone_4.png"));
     EXPECT_FALSE(cards->nextButton()->isEnabled());
     EXPECT_LT(cards->letters()[0]->scale(), 1.0f);
     EXPECT_FLOAT_EQ(cards->letters()[1]->scale(), 1.0f);
@@ -234,17 +238,39 @@ TEST_F(FlashcardsTest, LetterPicturesArriveAfterOneSecondAndFitTheCard) {
     EXPECT_FALSE(cards->previousButton()->isVisible());
     run(0.5);  // the cards off screen take theirs one a frame
     engine::Size card = engine::Sprite::create("res/card_1.png")->contentSize();
-    for (int i = 0; i < 26; ++i) {
-        engine::Sprite* letter = cards->letters()[size_t(i)];
-        EXPECT_EQ(letter->textureName(), engine::stringf("res/trace_zone_%i.png", i + 1));
-        EXPECT_LE(letter->contentSize().height * letter->scale(), card.height - 20 + 1e-3f);
-        EXPECT_LE(letter->contentSize().width * letter->scale(), card.width - 20 + 1e-3f);
-        EXPECT_GT(letter->contentSize().height * letter->scale(), card.height - 20 - 3.0f);
+    // Only the cards near the one shown hold their pictures; the others hold A's, off screen,
+    // and get their own a turn before they come into view.
+    auto expectPictures = [&](int shown) {
+        SCOPED_TRACE(engine::stringf("card %i shown", shown));
+        for (int i = 0; i < 26; ++i) {
+            engine::Sprite* letter = cards->letters()[size_t(i)];
+            bool near = std::abs(i - shown) <= Flashcards::kPicturesHeld;
+            std::string own = engine::stringf("res/trace_zone_%i.png", i + 1);
+            EXPECT_EQ(letter->textureName(), near ? own : "res/trace_zone_1.png") << i;
+            if (i > 0) {  // A's picture is the placeholder too
+                EXPECT_EQ(engine::TextureCache::shared().contains(own), near) << i;
+            }
+            EXPECT_LE(letter->contentSize().height * letter->scale(), card.height - 20 + 1e-3f);
+            EXPECT_LE(letter->contentSize().width * letter->scale(), card.width - 20 + 1e-3f);
+            EXPECT_GT(letter->contentSize().height * letter->scale(), card.height - 20 - 3.0f);
+        }
+    };
+    expectPictures(0);
+    for (int shown = 1; shown < 26; ++shown) {
+        swipe(-20);
+        frame();  // the picture decoded for the card coming near arrives
+        expectPictures(shown);
+        run(0.45);
+    }
+    for (int shown = 24; shown >= 20; --shown) {
+        swipe(20);
+        run(0.45);
+        expectPictures(shown);
     }
 }
 
-// Uploading 26 pictures at once stalls a frame: the cards on screen take theirs first, then
-// one card a frame, nearest the one the strip is turning to.
+// Uploading the held pictures at once stalls a frame: the cards on screen take theirs first,
+// then one card a frame, nearest the one the strip is turning to.
 TEST_F(FlashcardsTest, LetterPicturesComeOneAFrameNearestTheCardOnScreenFirst) {
     startCards(1);
     swipe(-20);  // the strip may turn before the arrows are on: B
@@ -261,13 +287,12 @@ TEST_F(FlashcardsTest, LetterPicturesComeOneAFrameNearestTheCardOnScreenFirst) {
             if (cards->showsLetterPicture(i) && !before[size_t(i)]) shown.push_back(i);
         if (!shown.empty()) shownByFrame.push_back(shown);
     }
-    std::vector<std::vector<int>> expected{{1, 2}, {3}, {4}, {0}};
-    for (int i = 5; i < Flashcards::kCards; ++i)
-        expected.push_back({i});
+    // A's card shows its own picture from the start (it is the placeholder).
+    std::vector<std::vector<int>> expected{{0, 1, 2}, {3}, {4}};
     EXPECT_EQ(shownByFrame, expected);
     for (int i = 0; i < Flashcards::kCards; ++i)
         EXPECT_EQ(cards->letters()[size_t(i)]->textureName(),
-                  engine::stringf("res/trace_zone_%i.png", i + 1));
+                  engine::stringf("res/trace_zone_%i.png", i <= 4 ? i + 1 : 1));
 }
 
 TEST_F(FlashcardsTest, FittingStopsAtTheSmallestScaleWhenAPictureIsMissing) {
