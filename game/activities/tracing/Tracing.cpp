@@ -135,6 +135,11 @@ void Tracing::prefetchPictures(int letterIndex, bool capitals, PictureHold& held
         fetchAhead(strokes::arrowPicture(letterIndex, capitals, stroke), held);
 }
 
+void Tracing::prefetchPicturesForSettings(PictureHold& held) {
+    prefetchPictures(strokes::letterIndexFor(store().getInt(keys::kWhichLetter)),
+                     store().getBool(keys::kIsCaps), held);
+}
+
 Tracing* Tracing::createScene() {
     auto* scene = engine::createNode<Tracing>();
     scene->setUp();

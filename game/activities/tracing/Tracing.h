@@ -50,6 +50,8 @@ class Tracing : public engine::Scene {
     // go into `held`, which the caller keeps until the tracing scene has been made.
     using PictureHold = std::vector<engine::RefPtr<engine::Texture>>;
     static void prefetchPictures(int letterIndex, bool capitals, PictureHold& held);
+    // The same for the letter and form the settings hold now (the scene a hand-over opens).
+    static void prefetchPicturesForSettings(PictureHold& held);
 
     void onExit() override;
 
