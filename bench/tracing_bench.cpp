@@ -1,7 +1,8 @@
 // The tracing scene's frame cost while a child scribbles (after 10 s and after 300 s: the
 // ratio must stay near 1), and the expert scene with a letter wall of 1,000 and 200,000
 // recorded dots: creating the scene, showing the wall (the first wall of a run draws every dot
-// into its miniature, a later one only the new dots), and a frame with the wall up.
+// into its miniature, a later one only the new dots; after scribbling, the letter's own dots
+// were painted as the finger moved), and a frame with the wall up.
 //
 // Frames are drawn by a renderer that copies every vertex it is handed into a batch buffer, as
 // a batching GPU renderer does before its upload, so a scene that hands over more vertices
@@ -184,6 +185,36 @@ void expertWallShowing(benchmark::State& state) {
     Tracing::clearBoardPoints();
 }
 
+// The frame in which the wall comes down after ten seconds of scribbling on the letter, as a
+// child does in an expert run (the letter's miniature is kept from the wall before).
+void expertWallAfterScribbling(benchmark::State& state) {
+    fillRecord(size_t(state.range(0)));
+    auto director = makeDirector();
+    setMode(*director, true, 5);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* scene = Tracing::createScene();
+        director->replaceScene(scene);
+        for (int i = 0; i < 20; ++i)
+            director->step(kFrame);
+        engine::Vec2 start = scene->remainingCircles().front()->position();
+        director->queueTouch(engine::TouchPhase::Began, start);
+        director->step(kFrame);
+        Scribbler finger(start);
+        for (int i = 0; i < 600; ++i) {
+            director->queueTouch(engine::TouchPhase::Moved, finger.next());
+            director->step(kFrame);
+        }
+        director->queueTouch(engine::TouchPhase::Ended, start);
+        for (int i = 0; i < 60; ++i)
+            director->step(kFrame);
+        state.ResumeTiming();
+        scene->move(0);
+        director->step(kFrame);
+    }
+    Tracing::clearBoardPoints();
+}
+
 void expertWallFrame(benchmark::State& state) {
     fillRecord(size_t(state.range(0)));
     auto director = makeDirector();
@@ -211,5 +242,6 @@ BENCHMARK(expertWallShowing)
     ->Args({1000, 0})
     ->Args({200000, 0})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(expertWallAfterScribbling)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(expertWallFrame)->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "game/activities/spelling/WordList.h"
+#include "game/activities/tracing/Tracing.h"
 #include "game/app/Navigation.h"
 #include "game/app/SettingsKeys.h"
 #include "game/app/Utilities.h"
@@ -457,6 +458,8 @@ void Spelling::move(float dt) {
     cat_->footSteps(kWalkSteps);
     Utilities::addParticleBurst(this, kGrassBurst, origin_ + Vec2{75, 22});
     scheduleOnce([this](float elapsed) { restart(elapsed); }, kRestartAfterWalk, "restart");
+    // The tracing scene comes after the walk: decoding its pictures then stalled its start.
+    Tracing::prefetchPicturesForSettings(tracingPictures_);
 }
 
 void Spelling::restart(float dt) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/input/TouchListener.h"
@@ -96,6 +97,8 @@ class Spelling : public engine::Scene {
     void wrongDrop();
     void startPulse();
 
+    // World mode: the pictures of the tracing scene that follows, fetched ahead.
+    std::vector<engine::RefPtr<engine::Texture>> tracingPictures_;
     bool worldMode_ = false;
     bool capitals_ = true;
     int wordNumber_ = 1;

@@ -67,7 +67,7 @@ class DotCanvas : public engine::Node {
     engine::Sprite* picture_ = nullptr;         // child, shows texture_
     engine::RefPtr<engine::DrawNode> pending_;  // not in the tree: drawn by draw() and bake()
     engine::Affine canvasToPicture_;
-    int framesWaited_ = 0;  // updates since the oldest waiting dot
+    int framesWaited_ = 0;     // updates since the oldest waiting dot
     bool bakeQueued_ = false;  // for the start of the next drawing
     size_t dotCount_ = 0;
 };

@@ -44,6 +44,7 @@ constexpr float kDotRadius = 18;
 constexpr unsigned kDotSegments = 16;
 constexpr engine::Color4F kDotWhite{1, 1, 1, 1};
 constexpr Vec2 kBurstOffset{15, 15};
+constexpr const char* kHangingKey = "hangMiniatures";
 
 // Each miniature's picture outlives its scene: the next wall paints only the dots recorded
 // since, so showing the wall costs no more late in a long run than early.
@@ -55,20 +56,36 @@ struct MiniaturePicture {
 };
 std::array<MiniaturePicture, strokes::kLetterCount> miniaturePictures;
 
-// A miniature of a letter showing every recorded dot, from its kept picture where it still fits.
-DotCanvas* makeMiniature(int letterIndex, engine::Rect area) {
-    const std::vector<Vec2>& record = Tracing::boardPoints[size_t(letterIndex - 1)];
-    MiniaturePicture& kept = miniaturePictures[size_t(letterIndex - 1)];
+const std::vector<Vec2>& recordOf(int letterIndex) {
+    return Tracing::boardPoints[size_t(letterIndex - 1)];
+}
+
+// Paints the recorded dots the miniature does not hold yet; they wait to be baked.
+void paintRecorded(DotCanvas* miniature, const std::vector<Vec2>& record) {
+    for (size_t i = miniature->dotCount(); i < record.size(); ++i)
+        miniature->paintDot(record[i], kDotRadius, kDotSegments, kDotWhite);
+}
+
+// A miniature of a letter holding every recorded dot, on its kept picture where it still fits.
+DotCanvas* openMiniature(int letterIndex, engine::Rect area) {
+    const MiniaturePicture& kept = miniaturePictures[size_t(letterIndex - 1)];
     bool current = kept.texture && kept.generation == Tracing::boardGeneration() &&
-                   kept.area == area && kept.dots <= record.size();
+                   kept.area == area && kept.dots <= recordOf(letterIndex).size();
     DotCanvas* miniature =
         current ? DotCanvas::resume(kept.texture.get(), area, kMiniatureScale, kept.dots)
                 : DotCanvas::create(area, kMiniatureScale);
-    for (size_t i = miniature->dotCount(); i < record.size(); ++i)
-        miniature->paintDot(record[i], kDotRadius, kDotSegments, kDotWhite);
+    paintRecorded(miniature, recordOf(letterIndex));
+    return miniature;
+}
+
+// The miniature as the wall shows it: every dot baked, only the painted part drawn. Its picture
+// is kept for the next wall.
+void finishMiniature(DotCanvas* miniature, int letterIndex) {
+    const std::vector<Vec2>& record = recordOf(letterIndex);
+    paintRecorded(miniature, record);
     miniature->bake();
-    // Only the painted part is drawn: most of the area is clear, and 26 whole pictures on the
-    // wall cost more to draw than the rest of the scene.
+    // Most of the area is clear, and 26 whole pictures on the wall cost more to draw than the
+    // rest of the scene.
     engine::Rect painted;
     if (!record.empty()) {
         Vec2 low = record.front(), high = record.front();
@@ -80,9 +97,9 @@ DotCanvas* makeMiniature(int letterIndex, engine::Rect area) {
                    {high.x - low.x + 2 * kDotRadius, high.y - low.y + 2 * kDotRadius}};
     }
     miniature->showOnly(painted);
-    kept = {engine::RefPtr<engine::Texture>(miniature->texture()), record.size(),
-            Tracing::boardGeneration(), area};
-    return miniature;
+    miniaturePictures[size_t(letterIndex - 1)] = {
+        engine::RefPtr<engine::Texture>(miniature->texture()), record.size(),
+        Tracing::boardGeneration(), miniature->area()};
 }
 
 // Slot of letter index 1..26 (lower-left corner of its miniature), in the wall's own points.
@@ -128,17 +145,52 @@ engine::Rect Tracing::miniatureArea() const {
     return {{left, -bottom - kDotRadius}, {right - left, visible_.height + 2 * kDotRadius}};
 }
 
+DotCanvas* Tracing::hangMiniature(int letterIndex) {
+    DotCanvas* miniature = openMiniature(letterIndex, miniatureArea());
+    miniature->setScale(kMiniatureScale);
+    miniature->setAnchorPoint({0.5f, 0.5f});
+    miniature->setPosition(slotOf(letterIndex));
+    miniature->setVisible(false);  // until the wall comes
+    letterWall_->addChild(miniature, kMiniatureZ);
+    miniatures_[size_t(letterIndex - 1)] = miniature;
+    return miniature;
+}
+
+void Tracing::paintTracedMiniature() {
+    // Painted with the stencil, so that only the last few dots are left to bake when the wall
+    // comes. Once the wall is down its miniature shows what it held then, as the others do.
+    DotCanvas* miniature = miniatures_[size_t(letterIndex_ - 1)];
+    if (miniature && !miniature->isVisible()) paintRecorded(miniature, recordOf(letterIndex_));
+}
+
+void Tracing::hangMiniaturesAhead() {
+    // One a frame while the finished letter shows: all of them in the wall's first frame
+    // took longer than a frame.
+    scheduleUpdate([this](float) { hangNextMiniature(); }, kHangingKey);
+}
+
+void Tracing::hangNextMiniature() {
+    for (int i = 1; i <= strokes::kLetterCount; ++i) {
+        if (!miniatures_[size_t(i - 1)]) {
+            hangMiniature(i);
+            return;
+        }
+    }
+    unschedule(kHangingKey);
+}
+
 void Tracing::showLetterWall() {
     bool finale = letterIndex_ == strokes::kLetterCount;
     homeButton_->setPosition(3000, 3000);
+    unschedule(kHangingKey);
 
-    engine::Rect area = miniatureArea();
     for (int i = 1; i <= strokes::kLetterCount; ++i) {
-        DotCanvas* miniature = makeMiniature(i, area);
-        miniature->setScale(kMiniatureScale);
-        miniature->setAnchorPoint({0.5f, 0.5f});
-        letterWall_->addChild(miniature, kMiniatureZ, i);
-        miniature->setPosition(slotOf(i));
+        DotCanvas* miniature = miniatures_[size_t(i - 1)];
+        if (!miniature) miniature = hangMiniature(i);
+        finishMiniature(miniature, i);
+        miniature->setVisible(true);
+        miniature->setTag(i);
+        letterWall_->reorderChild(miniature, kMiniatureZ);  // drawn in letter order
 
         auto* say = engine::CallFunc::create([this](engine::Node* node) { playSound(node); });
         auto wobble = [] {

@@ -135,6 +135,11 @@ void Tracing::prefetchPictures(int letterIndex, bool capitals, PictureHold& held
         fetchAhead(strokes::arrowPicture(letterIndex, capitals, stroke), held);
 }
 
+void Tracing::prefetchPicturesForSettings(PictureHold& held) {
+    prefetchPictures(strokes::letterIndexFor(store().getInt(keys::kWhichLetter)),
+                     store().getBool(keys::kIsCaps), held);
+}
+
 Tracing* Tracing::createScene() {
     auto* scene = engine::createNode<Tracing>();
     scene->setUp();
@@ -172,6 +177,7 @@ void Tracing::setUp() {
             engine::EaseIn::create(engine::ScaleTo::create(kPopInTime, 1.0f), kEaseRate));
     setUpPaint();
     buildLetterWall();
+    if (mode_ == Mode::Expert) hangMiniature(letterIndex_);
 
     director.audio().preloadEffect(kTracingSound);
     touchListener_ = engine::RefPtr<engine::TouchListener>(engine::TouchListener::create());
@@ -411,6 +417,7 @@ void Tracing::paintTo(Vec2 point) {
         stencil_->paintDot(dot, kDotRadius, kDotSegments, kStencilGreen);
         record.push_back(dot - pictureCorner);
     }
+    paintTracedMiniature();
     // The painted part grows by the move's dots (the first and last dots bound them).
     Vec2 low{std::min(lastTouch_.x, point.x) - kDotRadius,
              std::min(lastTouch_.y, point.y) - kDotRadius};
@@ -508,6 +515,7 @@ void Tracing::completeLetter() {
         case Mode::Expert:
             schedule(&Tracing::move, kExpertMoveDelay, "move");
             schedule(&Tracing::restart, kExpertRestartDelay, "restart");
+            hangMiniaturesAhead();
             // The next letter's scene follows; its pictures decode while the wall is shown.
             if (letterIndex_ < kLastLetter)
                 prefetchPictures(letterIndex_ + 1, capitals_, nextLetterPictures_);

@@ -50,6 +50,8 @@ class Tracing : public engine::Scene {
     // go into `held`, which the caller keeps until the tracing scene has been made.
     using PictureHold = std::vector<engine::RefPtr<engine::Texture>>;
     static void prefetchPictures(int letterIndex, bool capitals, PictureHold& held);
+    // The same for the letter and form the settings hold now (the scene a hand-over opens).
+    static void prefetchPicturesForSettings(PictureHold& held);
 
     void onExit() override;
 
@@ -115,7 +117,13 @@ class Tracing : public engine::Scene {
     void replaceWithLetter(int letterIndex);
 
     // The letter wall (expert mode), in its own file.
+    // Expert mode hangs the traced letter's miniature at set-up, hidden, and the others one a
+    // frame after the letter is done; the wall shows them.
     void buildLetterWall();
+    DotCanvas* hangMiniature(int letterIndex);
+    void paintTracedMiniature();
+    void hangMiniaturesAhead();
+    void hangNextMiniature();
     void showLetterWall();
     engine::Rect miniatureArea() const;
 
@@ -137,6 +145,7 @@ class Tracing : public engine::Scene {
     engine::Rect fillArea_;           // the whole fill picture, in the scene
     engine::Rect painted_;            // around every dot painted so far (none: empty)
     engine::Sprite* letterWall_ = nullptr;
+    std::array<DotCanvas*, strokes::kLetterCount> miniatures_{};  // hung on the wall
     ProgressSlide* progressBar_ = nullptr;
     engine::MenuItem* homeButton_ = nullptr;
     engine::MenuItem* muteButton_ = nullptr;

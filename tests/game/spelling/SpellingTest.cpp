@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "game/activities/spelling/WordList.h"
+#include "game/activities/tracing/LetterStrokes.h"
 #include "game/app/Utilities.h"
 #include "game/common/Cat.h"
 #include "tests/game/spelling/SpellingFixture.h"
@@ -329,6 +331,25 @@ TEST_F(SpellingTest, EveryThirdFreePlayWordOpensTheStickerBoard) {
     EXPECT_NE(played[0], played[1]);
     EXPECT_NE(played[1], played[2]);
     EXPECT_EQ(settings().getInt(keys::kCurrentProgress), 0) << "free play adds no progress";
+}
+
+TEST_F(SpellingTest, WorldModeDecodesTheTracingScenesPicturesWhileTheCatWalks) {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    cache.setDecodeOnLoad(true);  // as the desktop runner has it
+    for (bool capitals : {true, false}) {
+        SCOPED_TRACE(capitals);
+        cache.clear();
+        startSpelling(29, capitals);
+        spellWholeWord();
+        run(15.3);  // the hand-over to tracing comes 15.4 s after the last drop
+        ASSERT_EQ(sceneName(), "Spelling");
+        int letter = strokes::letterIndexFor(settings().getInt(keys::kWhichLetter));
+        for (const std::string& picture :
+             {strokes::outlinePicture(letter, capitals), strokes::fillPicture(letter, capitals),
+              strokes::arrowPicture(letter, capitals, 1)})
+            EXPECT_TRUE(cache.contains(picture) && cache.get(picture)->hasPixels()) << picture;
+    }
+    cache.setDecodeOnLoad(false);
 }
 
 TEST_F(SpellingTest, RowCountFromTheStoreDecidesTheNextScene) {

@@ -1,5 +1,6 @@
 // However long a child scribbles, and however many dots the letter wall holds, a frame draws
 // the same: painted dots are baked into pictures once, never drawn again dot by dot.
+#include <algorithm>
 #include <memory>
 
 #include "tests/game/tracing/CountingRenderer.h"
@@ -174,25 +175,27 @@ TEST_F(PaintCostTest, ACanvasShowsOnlyThePartAskedForWithinItsArea) {
 TEST_F(PaintCostTest, TheNextWallPaintsOnlyTheDotsRecordedSince) {
     for (size_t i = 0; i < 26 * 100; ++i)
         Tracing::boardPoints[i % 26].push_back({50, 50});
+    // What is drawn into pictures from the letter's start until its wall is down.
     auto showWall = [&](int letter) {
         startTracing(Tracing::Mode::Expert, true, letter);
-        traceLetter();
         size_t before = renderer->total.textureVertices;
+        traceLetter();
         runUntilAfterCompletion(2.05);
         return renderer->total.textureVertices - before;
     };
     auto miniatureOf = [&](int letter) {
         return dynamic_cast<DotCanvas*>(tracing()->letterWall()->getChildByTag(letter));
     };
-    // Painting a miniature dot costs 16 triangles.
+    // Painting a miniature dot costs 16 triangles, a stencil dot 32.
     size_t first = showWall(3);
     EXPECT_GE(first, (2600 + Tracing::boardPoints[2].size() - 100) * 16 * 3);
     engine::Texture* pictureOfB = miniatureOf(2)->texture();
 
     size_t recordedC = Tracing::boardPoints[2].size();
     size_t second = showWall(4);
-    EXPECT_EQ(second, (Tracing::boardPoints[3].size() - 100) * 16 * 3)
-        << "only D's new dots; the other letters keep their pictures";
+    EXPECT_EQ(second, (Tracing::boardPoints[3].size() - 100) * (32 + 16) * 3)
+        << "only D's new dots, on the stencil and on D's miniature; the other letters keep "
+           "their pictures";
     EXPECT_EQ(miniatureOf(2)->texture(), pictureOfB);
     EXPECT_EQ(miniatureOf(2)->dotCount(), 100u);
     EXPECT_EQ(miniatureOf(3)->dotCount(), recordedC);
@@ -204,6 +207,29 @@ TEST_F(PaintCostTest, TheNextWallPaintsOnlyTheDotsRecordedSince) {
     EXPECT_NE(miniatureOf(2)->texture(), pictureOfB);
     EXPECT_EQ(miniatureOf(2)->dotCount(), 1u);
     EXPECT_EQ(miniatureOf(3)->dotCount(), 0u);
+}
+
+TEST_F(PaintCostTest, TheWallsMiniaturesArePaintedAheadAFewAFrameAndNoneInTheWallsFrame) {
+    // Every letter's picture is new (the record was emptied), and each has dots to paint.
+    for (size_t i = 0; i < 26 * 100; ++i)
+        Tracing::boardPoints[i % 26].push_back({50, 50});
+    Tracing* scene = startTracing(Tracing::Mode::Expert, true, 3);
+    traceLetter();
+    size_t wallFrame = 0, mostInAFrame = 0;
+    bool wallCame = false;
+    while (!wallCame) {
+        size_t before = renderer->total.textureDraws;
+        frame();
+        size_t passes = renderer->total.textureDraws - before;
+        wallCame = scene->letterWall()->getChildByTag(1) != nullptr;
+        if (wallCame)
+            wallFrame = passes;
+        else
+            mostInAFrame = std::max(mostInAFrame, passes);
+        ASSERT_LT(director->time() - completedAt, 2.1) << "the wall never came";
+    }
+    EXPECT_EQ(wallFrame, 0u) << "every miniature was painted and baked before the wall came";
+    EXPECT_LE(mostInAFrame, 3u) << "a new picture, a miniature's bake and the stencil's at most";
 }
 
 }  // namespace
