@@ -6,6 +6,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "game/app/SettingsKeys.h"
+#include "game/menus/Intro.h"
 #include "tests/game/menus/MenusFixture.h"
 
 namespace {
@@ -64,6 +65,24 @@ TEST_F(PrefetchTest, EveryPictureAPrefetchedSceneShowsIsDecodedBeforeItsSetUp) {
         cache.pollAsync(true);  // the scene's own background loads
     }
     EXPECT_EQ(countOf("warning"), 0);
+}
+
+// A child who taps play as soon as the title shows: the hub's pictures were decoded during the
+// splash and kept through the title's arrival.
+TEST_F(PrefetchTest, TheHubTappedAsSoonAsTheTitleShowsHasItsPicturesDecoded) {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    cache.clear();
+    cache.setDecodeOnLoad(true);
+    start<Intro>(SceneId::Intro);
+    while (!inScene(SceneId::MainMenu) && director->time() < 10)
+        frame();
+    ASSERT_TRUE(inScene(SceneId::MainMenu));
+    cache.pollAsync(true);
+    engine::RefPtr<engine::Scene> hub(navigation::createScene(SceneId::MainMenu2));
+    std::vector<std::string> late;
+    undecoded(hub.get(), late);
+    EXPECT_EQ(late, std::vector<std::string>{});
+    cache.pollAsync(true);
 }
 
 }  // namespace
