@@ -67,7 +67,7 @@ struct TextureCache::Worker {
     std::vector<std::thread> threads;
     const size_t mostThreads;
 
-    explicit Worker(size_t threads) : mostThreads(std::max<size_t>(threads, 1)) {}
+    explicit Worker(size_t most) : mostThreads(std::max<size_t>(most, 1)) {}
     ~Worker() {
         {
             std::lock_guard lock(mutex);
