@@ -64,6 +64,7 @@ struct TextureCache::Worker {
     uint64_t completed = 0;
     std::vector<uint64_t> running;  // the jobs being decoded
     bool stopping = false;
+    bool held = false;  // a scene is decoding what it shows next: guesses wait
     std::vector<std::thread> threads;
     const size_t mostThreads;
 
@@ -93,7 +94,7 @@ struct TextureCache::Worker {
             Job job;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                wake.wait(lock, [this] { return stopping || (!jobs.empty() && !held); });
                 if (stopping) return;
                 job = std::move(jobs.front());
                 jobs.pop_front();
@@ -113,6 +114,15 @@ struct TextureCache::Worker {
             }
             finished.notify_all();
         }
+    }
+
+    // Holds back the jobs not started yet, or lets them go.
+    void hold(bool on) {
+        {
+            std::lock_guard lock(mutex);
+            held = on;
+        }
+        if (!on) wake.notify_all();
     }
 
     // Takes a job back before a thread starts it; false when it has started (or finished).
@@ -298,12 +308,16 @@ void TextureCache::decodePending() {
     };
     size_t helpers = std::min<size_t>(
         {decodes.size(), std::max(1u, std::thread::hardware_concurrency()), kMostDecodesAtOnce});
+    // Guesses for later scenes (some asked for by this very set-up) wait meanwhile: they would
+    // slow the pictures shown next.
+    worker_->hold(true);
     std::vector<std::thread> threads;
     for (size_t i = 1; i < helpers; ++i)
         threads.emplace_back(work);
     work();
     for (auto& thread : threads)
         thread.join();
+    worker_->hold(false);
     for (auto& d : decodes)
         if (d.ok && d.width == d.texture->pixelWidth() && d.height == d.texture->pixelHeight())
             d.texture->adoptPixels(std::move(d.rgba), d.storedWidth, d.storedHeight);
