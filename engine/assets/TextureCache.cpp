@@ -20,8 +20,9 @@ constexpr size_t kMostDecodesAtOnce = 4;  // what a cheap tablet has
 // scene has claimed yet: beyond this, further prefetches are skipped.
 constexpr size_t kPrefetchBudget = size_t(32) << 20;
 
-// Asynchronous loads: one decoding thread, started on the first load that needs it, and the
-// main thread's list of loads whose completions have yet to run.
+// Asynchronous loads: a few decoding threads, each started when a load finds the others busy
+// (a scene left at once wants the next one's pictures decoded by then, not one after the
+// other), and the main thread's list of loads whose completions have yet to run.
 struct TextureCache::Worker {
     struct Job {
         uint64_t id;
@@ -41,7 +42,7 @@ struct TextureCache::Worker {
         uint64_t id = 0;
         std::string name;
         std::vector<std::function<void(Texture*)>> callbacks;
-        bool decoding = false;  // waits for the thread
+        bool decoding = false;  // waits for a decoding thread
         bool done = false;
         bool missing = false;
         bool prefetch = false;
@@ -53,32 +54,38 @@ struct TextureCache::Worker {
     std::deque<Request> requests;
     uint64_t nextId = 1;
 
-    // Shared with the thread.
+    // Shared with the decoding threads.
     std::mutex mutex;
-    std::condition_variable wake;      // a job arrived, or the thread must stop
+    std::condition_variable wake;      // a job arrived, or the threads must stop
     std::condition_variable finished;  // a result arrived
     std::deque<Job> jobs;
     std::vector<Result> results;
     uint64_t submitted = 0;
     uint64_t completed = 0;
-    uint64_t running = 0;  // the job being decoded, 0 for none
+    std::vector<uint64_t> running;  // the jobs being decoded
     bool stopping = false;
-    std::thread thread;
+    bool held = false;  // a scene is decoding what it shows next: guesses wait
+    std::vector<std::thread> threads;
+    const size_t mostThreads;
 
+    explicit Worker(size_t most) : mostThreads(std::max<size_t>(most, 1)) {}
     ~Worker() {
         {
             std::lock_guard lock(mutex);
             stopping = true;
         }
         wake.notify_all();
-        if (thread.joinable()) thread.join();
+        for (auto& thread : threads)
+            thread.join();
     }
 
     void submit(Job job) {
         std::lock_guard lock(mutex);
-        if (!thread.joinable()) thread = std::thread([this] { run(); });
         jobs.push_back(std::move(job));
         ++submitted;
+        size_t idle = threads.size() - running.size();
+        if (jobs.size() > idle && threads.size() < mostThreads)
+            threads.emplace_back([this] { run(); });
         wake.notify_one();
     }
 
@@ -87,11 +94,11 @@ struct TextureCache::Worker {
             Job job;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                wake.wait(lock, [this] { return stopping || (!jobs.empty() && !held); });
                 if (stopping) return;
                 job = std::move(jobs.front());
                 jobs.pop_front();
-                running = job.id;
+                running.push_back(job.id);
             }
             Result result;
             result.id = job.id;
@@ -103,13 +110,22 @@ struct TextureCache::Worker {
                 std::lock_guard lock(mutex);
                 results.push_back(std::move(result));
                 ++completed;
-                running = 0;
+                running.erase(std::find(running.begin(), running.end(), job.id));
             }
             finished.notify_all();
         }
     }
 
-    // Takes a job back before the thread starts it; false when it has started (or finished).
+    // Holds back the jobs not started yet, or lets them go.
+    void hold(bool on) {
+        {
+            std::lock_guard lock(mutex);
+            held = on;
+        }
+        if (!on) wake.notify_all();
+    }
+
+    // Takes a job back before a thread starts it; false when it has started (or finished).
     bool withdraw(uint64_t id) {
         std::lock_guard lock(mutex);
         auto found =
@@ -120,10 +136,11 @@ struct TextureCache::Worker {
         return true;
     }
 
-    // Waits until the thread has finished the job it is on, if that is `id`.
+    // Waits until a thread on the job `id`, if any, has finished it.
     void waitWhileRunning(uint64_t id) {
         std::unique_lock lock(mutex);
-        finished.wait(lock, [&] { return running != id; });
+        finished.wait(
+            lock, [&] { return std::find(running.begin(), running.end(), id) == running.end(); });
     }
 
     Request* inFlight(const std::string& name) {
@@ -147,7 +164,8 @@ TextureCache& TextureCache::shared() {
     return cache;
 }
 
-TextureCache::TextureCache() : worker_(std::make_unique<Worker>()) {}
+TextureCache::TextureCache(size_t backgroundDecodes)
+    : worker_(std::make_unique<Worker>(backgroundDecodes)) {}
 
 TextureCache::~TextureCache() = default;
 
@@ -257,11 +275,11 @@ void TextureCache::decodePending() {
         bool ok = false;
     };
     std::vector<Decode> decodes;
-    std::vector<uint64_t> awaited;  // loads the decoding thread is already on
+    std::vector<uint64_t> awaited;  // loads a decoding thread is already on
     for (auto& texture : pendingDecodes_) {
         if (texture->hasPixels() || texture->rendererHandle() != 0) continue;
-        // A picture still waiting on the decoding thread (a prefetch the scene came too soon
-        // for) is taken back and decoded here; one the thread is on is waited for.
+        // A picture still waiting for a decoding thread (a prefetch the scene came too soon
+        // for) is taken back and decoded here; one a thread is on is waited for.
         if (Worker::Request* loading = worker_->inFlight(texture->name())) {
             if (!worker_->withdraw(loading->id)) {
                 awaited.push_back(loading->id);
@@ -290,12 +308,16 @@ void TextureCache::decodePending() {
     };
     size_t helpers = std::min<size_t>(
         {decodes.size(), std::max(1u, std::thread::hardware_concurrency()), kMostDecodesAtOnce});
+    // Guesses for later scenes (some asked for by this very set-up) wait meanwhile: they would
+    // slow the pictures shown next.
+    worker_->hold(true);
     std::vector<std::thread> threads;
     for (size_t i = 1; i < helpers; ++i)
         threads.emplace_back(work);
     work();
     for (auto& thread : threads)
         thread.join();
+    worker_->hold(false);
     for (auto& d : decodes)
         if (d.ok && d.width == d.texture->pixelWidth() && d.height == d.texture->pixelHeight())
             d.texture->adoptPixels(std::move(d.rgba), d.storedWidth, d.storedHeight);

@@ -17,13 +17,16 @@ namespace engine {
 
 class TextureCache {
   public:
+    // At most this many pictures decode in the background at once.
+    static constexpr size_t kBackgroundDecodes = 4;
+
     static TextureCache& shared();
-    TextureCache();
+    explicit TextureCache(size_t backgroundDecodes = kBackgroundDecodes);
     ~TextureCache();
 
     // The texture for a picture, or null when the file is missing or not a PNG (warned once).
     RefPtr<Texture> get(const std::string& name);
-    // Starts decoding on the worker thread; `done` (optional) runs on the main thread once the
+    // Starts decoding on a decoding thread; `done` (optional) runs on the main thread once the
     // texture is in the cache (with null when the file is missing).
     void loadAsync(const std::string& name, std::function<void(Texture*)> done = {});
     // Runs the completions of finished loads (the director calls it every frame). With
@@ -37,19 +40,19 @@ class TextureCache {
     // pixels yet; returns when all are done. A picture that does not decode is left to its
     // first drawing, which warns.
     void decodePending();
-    // Starts decoding a picture the next scene is known to need on the worker thread, when
+    // Starts decoding a picture the next scene is known to need on a decoding thread, when
     // pictures are decoded at all (not headless); it is cached at the poll that finishes it.
     // Skipped when the prefetched pictures no scene holds yet would pass a memory budget.
-    // A scene that asks for a picture still waiting on the thread decodes it itself.
+    // A scene that asks for a picture still waiting for a thread decodes it itself.
     void prefetch(const std::string& name);
     // The same for a scene that comes later in the present one: a picture the cache has
     // already (perhaps only because the scene going away shows it) is handed back as well, for
     // the caller to hold until it shows it.
     RefPtr<Texture> fetchAhead(const std::string& name);
-    // Drops the prefetches the thread has not started (a scene was chosen: the guesses for
+    // Drops the prefetches no thread has started (a scene was chosen: the guesses for
     // the others are not needed).
     void cancelPrefetches();
-    // Whether get() hands the decoding to the worker thread instead (start-up, while the
+    // Whether get() hands the decoding to the decoding threads instead (start-up, while the
     // window is being made); a picture drawn before its decoding ends is decoded at once.
     void setDecodeInBackground(bool background);
     // Asked on the decoding threads, for every picture decoded there, where its rows go: the

@@ -31,10 +31,6 @@ constexpr Tint kTints[] = {
     {kFarPicture, {{111, 236, 245}, {111, 236, 245}, {111, 236, 245}}},
 };
 
-float pictureWidth(const char* picture) {
-    return engine::Sprite::create(picture)->contentSize().width;
-}
-
 }  // namespace
 
 Background* Background::createBackground(engine::Node* followedLayer) {
@@ -87,18 +83,20 @@ void Background::setUpRow(Row& row, RowKind kind, float parallax) {
     // Every tile of a row is the same picture, so one measurement gives every position.
     switch (kind) {
         case RowKind::Far:
-            row.pitch = pictureWidth(kFarPicture) - 1.0;
             row.extent = pictureWidth(kFarPicture);
+            row.pitch = row.extent - 1.0;
             break;
         case RowKind::Near:
-            row.pitch = pictureWidth(kNearPicture) - 1.0;
             row.extent = pictureWidth(kNearPicture);
+            row.pitch = row.extent - 1.0;
             break;
-        case RowKind::Front:
+        case RowKind::Front: {
             // The ground tile is added last, so the next pair starts at its right edge.
-            row.pitch = pictureWidth(kGroundPicture) - 1.0;
-            row.extent = std::max(pictureWidth(kGroundPicture), pictureWidth(kFrontPicture));
+            float ground = pictureWidth(kGroundPicture);
+            row.pitch = ground - 1.0;
+            row.extent = std::max(ground, pictureWidth(kFrontPicture));
             break;
+        }
         case RowKind::Clouds:
             row.pitch = visible_.width / 2 - 1.0;
             row.extent = pictureWidth(kCloudPicture) * kCloudScale[0];
@@ -111,9 +109,20 @@ void Background::setUpRow(Row& row, RowKind kind, float parallax) {
     }
 }
 
+// The tiles are made at the scene's entry, after the scene before has gone with the pictures
+// nobody else held: measured here and not held, the landscape would be decoded twice.
+float Background::pictureWidth(const char* picture) {
+    auto* sprite = engine::Sprite::create(picture);
+    if (engine::Texture* texture = sprite->texture()) pictures_.emplace_back(texture);
+    return sprite->contentSize().width;
+}
+
+std::vector<const char*> Background::pictures() {
+    return {kFarPicture, kNearPicture, kFrontPicture, kGroundPicture, kCloudPicture};
+}
+
 void Background::prefetchPictures() {
-    for (const char* picture :
-         {kFarPicture, kNearPicture, kFrontPicture, kGroundPicture, kCloudPicture})
+    for (const char* picture : pictures())
         engine::TextureCache::shared().prefetch(picture);
 }
 

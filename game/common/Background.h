@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
 
@@ -31,6 +33,8 @@ public:
 
     // The caller writes "HIDE_GROUND" first, then adds the result below its followed layer.
     static Background* createBackground(engine::Node* followedLayer);
+    // The landscape's pictures, largest first.
+    static std::vector<const char*> pictures();
     // Starts decoding the landscape's pictures ahead of a scene that will show it.
     static void prefetchPictures();
 
@@ -62,6 +66,8 @@ private:
 
     void setUp(engine::Node* followedLayer);
     void setUpRow(Row& row, RowKind kind, float parallax);
+    // A row picture's width, the picture kept from then on.
+    float pictureWidth(const char* picture);
     // One tile more, when the row's right end is within reach of the screen.
     void extendRow(Row& row, float followedX);
     int64_t firstVisibleTile(const Row& row, float followedX) const;
@@ -69,6 +75,7 @@ private:
     engine::Sprite* makeTile(const char* picture, engine::Vec2 anchor, engine::Vec2 position);
 
     engine::RefPtr<engine::Node> followed_;
+    std::vector<engine::RefPtr<engine::Texture>> pictures_;
     engine::LayerColor* sky_ = nullptr;
     Row far_, near_, front_, clouds_;
     int cloudCursor_ = 0;

@@ -5,7 +5,6 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/Navigation.h"
 #include "game/app/Utilities.h"
-#include "game/menus/MainMenu.h"
 
 using namespace engine;
 
@@ -76,10 +75,15 @@ void Intro::setUp() {
         {DelayTime::create(kNoticeDelay), MoveTo::create(kNoticeRiseTime, noticePlace)}));
     addChild(notice);
 
-    // After the splash's own pictures, which are decoded first on the same worker thread.
-    MainMenu::prefetchPictures();
-
     scheduleOnce([this](float dt) { changeScene(dt); }, kHandOverDelay, "changeScene");
+}
+
+void Intro::onEnter() {
+    Scene::onEnter();
+    // Once the splash has drawn: by then its own pictures are decoded, and the window's size
+    // is known, so the title's pictures are decoded straight to the size they are stored at.
+    // The hub's follow (as many as the budget for guesses allows): the title keeps them.
+    navigation::prefetchSoon(this, {SceneId::MainMenu, SceneId::MainMenu2});
 }
 
 void Intro::changeScene(float) {

@@ -11,6 +11,7 @@ class Intro : public engine::Scene {
 
     static Intro* createScene();
     void changeScene(float dt);
+    void onEnter() override;
 
   private:
     void setUp();

@@ -11,6 +11,7 @@
 #include "game/app/SettingsKeys.h"
 #include "game/app/Utilities.h"
 #include "game/common/Cat.h"
+#include "game/menus/MainMenu2.h"
 #include "game/menus/StoreLinks.h"
 
 using namespace engine;
@@ -122,6 +123,9 @@ void MainMenu::setUp() {
 
     frontLayer_->addChild(
         Menu::create({playButton_, web, mail, rate, musicButton_, invisibleMoreGames}), kMenuZ);
+    // A child often taps play at once: the hub's pictures decoded during the splash (or shown
+    // by the hub just left) stay.
+    hubPictures_ = MainMenu2::picturesAtHand();
 }
 
 // Every display counts towards the platform's rating prompt; hub entries are capped so that a
@@ -249,8 +253,10 @@ void MainMenu::startNotification(float) {
 
 void MainMenu::onEnter() {
     Scene::onEnter();
-    // The play button is what a child taps; the more-games sign shares the backdrop.
-    navigation::prefetchSoon(this, {SceneId::MainMenu2, SceneId::MoreGames});
+    // The rest of the hub's pictures at once, beside the title's first frame; the more-games
+    // sign shares the backdrop.
+    navigation::prefetch(SceneId::MainMenu2);
+    navigation::prefetchSoon(this, {SceneId::MoreGames});
 }
 
 void MainMenu::onExit() {

@@ -4,6 +4,9 @@
 // button. The first display of a launch plays the title jingle and then starts the music; every
 // tenth display ever asks the platform for its rating prompt.
 
+#include <vector>
+
+#include "engine/assets/Texture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
@@ -55,4 +58,5 @@ class MainMenu : public engine::Scene {
     Cat* cat_ = nullptr;
     engine::MenuItemImage* musicButton_ = nullptr;
     engine::MenuItemImage* playButton_ = nullptr;
+    std::vector<engine::RefPtr<engine::Texture>> hubPictures_;
 };

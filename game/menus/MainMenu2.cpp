@@ -42,14 +42,27 @@ const char* tilePicture(const MainMenu2::Tile& tile, bool capitals) {
 
 }  // namespace
 
-void MainMenu2::prefetchPictures() {
+std::vector<const char*> MainMenu2::pictures() {
     bool capitals = Director::instance().settings().getBool(keys::kIsCaps);
-    TextureCache& cache = TextureCache::shared();
-    Background::prefetchPictures();
-    cache.prefetch(capsPicture(capitals));
-    cache.prefetch(kHomePicture);
+    std::vector<const char*> names = Background::pictures();
+    names.push_back(capsPicture(capitals));
+    names.push_back(kHomePicture);
     for (const Tile& tile : kTiles)
-        if (const char* picture = tilePicture(tile, capitals)) cache.prefetch(picture);
+        if (const char* picture = tilePicture(tile, capitals)) names.push_back(picture);
+    return names;
+}
+
+void MainMenu2::prefetchPictures() {
+    for (const char* picture : pictures())
+        TextureCache::shared().prefetch(picture);
+}
+
+std::vector<RefPtr<Texture>> MainMenu2::picturesAtHand() {
+    TextureCache& cache = TextureCache::shared();
+    std::vector<RefPtr<Texture>> held;
+    for (const char* picture : pictures())
+        if (cache.contains(picture)) held.push_back(cache.get(picture));
+    return held;
 }
 
 MainMenu2* MainMenu2::createScene() {

@@ -5,7 +5,9 @@
 // may hand over to the review prompt first, and the row keeps its scroll position between visits.
 
 #include <array>
+#include <vector>
 
+#include "engine/assets/Texture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -34,8 +36,13 @@ class MainMenu2 : public engine::Scene {
     static constexpr float kScrollSoundPause = 0.4f;
 
     static MainMenu2* createScene();
-    // The hub's pictures for the present settings start decoding in the background.
+    // The hub's pictures for the present settings, the landscape's first.
+    static std::vector<const char*> pictures();
+    // They start decoding in the background.
     static void prefetchPictures();
+    // Those of them the cache has already, for a scene the hub follows at a tap to hold from
+    // its set-up until it goes (the scene before may be all that holds them).
+    static std::vector<engine::RefPtr<engine::Texture>> picturesAtHand();
 
     void onEnter() override;
     void onExit() override;

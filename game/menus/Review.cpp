@@ -47,7 +47,9 @@ Review* Review::createScene() {
 
 void Review::onEnter() {
     Scene::onEnter();
-    navigation::prefetchSoon(this, {SceneId::MainMenu});  // where the close button leads
+    // Where the close button leads, at once: the prompt is closed by the first tap, often
+    // within its first frames.
+    navigation::prefetch(SceneId::MainMenu);
 }
 
 void Review::setUp() {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "engine/assets/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/SettingsKeys.h"
 #include "tests/game/GameFixture.h"
@@ -282,6 +284,21 @@ TEST_F(BackgroundTest, WithoutALayerToFollowItStandsStill) {
     scene()->addChild(still);
     frames(10);
     EXPECT_EQ(still->front()->children().size(), 6u);
+}
+
+TEST_F(BackgroundTest, ItsPicturesOutliveTheSceneBeforeUntilItsTilesShowThem) {
+    // A scene is set up while the one before still runs; the director then drops the pictures
+    // nobody holds and enters the new scene, whose landscape makes its tiles only then.
+    engine::RefPtr<engine::Scene> next(engine::Scene::create());
+    auto* layer = engine::Layer::create();
+    next->addChild(layer);
+    next->addChild(Background::createBackground(layer));
+    engine::AutoreleasePool::shared().drain();  // the set-up's frame ends
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    cache.removeUnused();
+    for (const char* picture :
+         {"res/bg4.png", "res/bg3.png", "res/bg2.png", "res/bg0.png", "res/cloud.png"})
+        EXPECT_TRUE(cache.contains(picture)) << picture << " would be decoded a second time";
 }
 
 }  // namespace

@@ -66,4 +66,33 @@ TEST_F(PrefetchTest, EveryPictureAPrefetchedSceneShowsIsDecodedBeforeItsSetUp) {
     EXPECT_EQ(countOf("warning"), 0);
 }
 
+// A child who taps as soon as a scene shows: the play button of the title (the hub's pictures
+// were decoded during the splash and kept through the title's arrival), the prompt's close.
+TEST_F(PrefetchTest, TheSceneTappedForAsSoonAsTheOneBeforeShowsHasItsPicturesDecoded) {
+    struct Case {
+        const char* name;
+        SceneId first, shown, next;
+    };
+    const Case cases[] = {
+        {"hub after the splash and title", SceneId::Intro, SceneId::MainMenu, SceneId::MainMenu2},
+        {"title after the review prompt", SceneId::Review, SceneId::Review, SceneId::MainMenu},
+    };
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    cache.setDecodeOnLoad(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache.clear();
+        startScene(navigation::createScene(c.first));
+        for (double until = director->time() + 10; !inScene(c.shown) && director->time() < until;)
+            frame();
+        ASSERT_TRUE(inScene(c.shown));
+        cache.pollAsync(true);
+        engine::RefPtr<engine::Scene> next(navigation::createScene(c.next));
+        std::vector<std::string> late;
+        undecoded(next.get(), late);
+        EXPECT_EQ(late, std::vector<std::string>{});
+        cache.pollAsync(true);
+    }
+}
+
 }  // namespace

@@ -195,13 +195,14 @@ TEST_F(TextureCacheTest, PrefetchDecodesAheadOnlyWhenPicturesAreDecoded) {
 
 namespace {
 
-// Holds the decoding thread on the wide picture until the sample picture is prepared somewhere
-// else, counting how often each is prepared: the thread is busy while the test runs. The sample
-// counts once its last row is in, so the broken picture of the same size never counts.
+// Holds a decoding thread on the wide picture until the sample picture is prepared somewhere
+// else, counting how often each is prepared: that thread is busy while the test runs. The
+// sample counts once its last row is in, so the broken picture of the same size never counts.
 struct HeldDecoding {
     std::promise<void> onWide, release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> wide{0}, sample{0};
+    std::atomic<bool> heldToTheEnd{false};  // the guard ran out: nothing else was decoded
 
     class CountedRows : public engine::RowReducer {
       public:
@@ -228,7 +229,8 @@ struct HeldDecoding {
             if (width == 2048 && wide++ == 0) {
                 onWide.set_value();
                 // Only a guard against a hang when the sample picture is never decoded.
-                released.wait_for(std::chrono::seconds(20));
+                heldToTheEnd = released.wait_for(std::chrono::seconds(20)) ==
+                               std::future_status::timeout;
             }
             return nullptr;
         };
@@ -253,33 +255,46 @@ void guessWideThenSample(TextureCache& cache, HeldDecoding& held,
 
 TEST_F(TextureCacheTest, AScenePictureStillWaitingForTheThreadIsDecodedOnceByTheScene) {
     HeldDecoding held;
-    guessWideThenSample(cache, held);
+    TextureCache oneThread(1);  // one decoding thread: the sample waits behind the wide picture
+    guessWideThenSample(oneThread, held);
 
     // The scene's set-up asks for both: the thread is on the wide one, the sample still waits.
-    auto wide = cache.get("wide.png");
-    auto sample = cache.get("res/sample.png");
-    cache.decodePending();
+    auto wide = oneThread.get("wide.png");
+    auto sample = oneThread.get("res/sample.png");
+    oneThread.decodePending();
     EXPECT_TRUE(sample->hasPixels());
     EXPECT_TRUE(wide->hasPixels()) << "waited for, ready for the first drawing";
     EXPECT_EQ(held.sample.load(), 1);
     EXPECT_EQ(held.wide.load(), 1);
-    cache.pollAsync(true);
-    EXPECT_EQ(cache.get("wide.png"), wide);
+    oneThread.pollAsync(true);
+    EXPECT_EQ(oneThread.get("wide.png"), wide);
     EXPECT_TRUE(events.warnings().empty());
 }
 
 TEST_F(TextureCacheTest, CancelledPrefetchesAreNotDecodedAndLoadsAreKept) {
     HeldDecoding held;
-    guessWideThenSample(cache, held, {"res/broken.png"});
+    TextureCache oneThread(1);  // one decoding thread: the sample waits behind the wide picture
+    guessWideThenSample(oneThread, held, {"res/broken.png"});
     bool loaded = false;
-    cache.loadAsync("res/broken.png", [&](Texture*) { loaded = true; });  // joins the guess
-    cache.cancelPrefetches();
+    oneThread.loadAsync("res/broken.png", [&](Texture*) { loaded = true; });  // joins the guess
+    oneThread.cancelPrefetches();
     held.release.set_value();
-    cache.pollAsync(true);  // returns: nothing withdrawn is waited for
-    EXPECT_TRUE(cache.contains("wide.png")) << "started before the cancel";
-    EXPECT_FALSE(cache.contains("res/sample.png"));
+    oneThread.pollAsync(true);  // returns: nothing withdrawn is waited for
+    EXPECT_TRUE(oneThread.contains("wide.png")) << "started before the cancel";
+    EXPECT_FALSE(oneThread.contains("res/sample.png"));
     EXPECT_EQ(held.sample.load(), 0);
     EXPECT_TRUE(loaded) << "a load somebody waits for is not a guess";
+}
+
+TEST_F(TextureCacheTest, GuessesAreDecodedSideBySide) {
+    // The sample, guessed behind the held wide picture, is decoded on another thread meanwhile.
+    HeldDecoding held;
+    guessWideThenSample(cache, held);
+    cache.pollAsync(true);
+    EXPECT_FALSE(held.heldToTheEnd.load()) << "the sample waited for the wide picture";
+    EXPECT_TRUE(cache.get("res/sample.png")->hasPixels());
+    EXPECT_TRUE(cache.get("wide.png")->hasPixels());
+    EXPECT_EQ(held.sample.load(), 1);
 }
 
 TEST_F(TextureCacheTest, PrefetchesStopAtTheMemoryBudget) {

@@ -1,5 +1,6 @@
 // The splash: its pictures' timeline, and the hand-over to the title menu at 6 s whatever the
 // child does; start-up runs it first.
+#include "engine/assets/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
 #include "game/menus/Intro.h"
@@ -48,6 +49,22 @@ TEST_F(IntroTest, HandsOverAtSixSecondsWhateverTheChildDoes) {
             continue;
         EXPECT_NEAR(eventTimes[i] - began, 6.0, 1.5 * gametest::kFrame);
     }
+}
+
+// Before the splash's first frame the window's size is not known, so a picture decoded then
+// would be held at its full size and reduced again when it is uploaded.
+TEST_F(IntroTest, TheTitlesPicturesAreDecodedAheadOnceTheSplashHasDrawn) {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    cache.clear();
+    cache.setDecodeOnLoad(true);  // as the desktop runner has it
+    director->runWithScene(Intro::createScene());
+    cache.pollAsync(true);
+    EXPECT_FALSE(cache.contains("res/bg_intro_abc.png")) << "decoded before the first frame";
+    frames(3);
+    cache.pollAsync(true);
+    auto backdrop = cache.get("res/bg_intro_abc.png");
+    EXPECT_TRUE(backdrop && backdrop->hasPixels()) << "not decoded ahead during the splash";
+    cache.setDecodeOnLoad(false);
 }
 
 TEST_F(IntroTest, PicturesFollowTheirTimeline) {
