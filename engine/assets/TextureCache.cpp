@@ -328,6 +328,10 @@ void TextureCache::decodePending() {
 }
 
 void TextureCache::prefetch(const std::string& name) {
+    startPrefetch(name, true);
+}
+
+void TextureCache::startPrefetch(const std::string& name, bool withinBudget) {
     if (!decodeOnLoad_ && !decodeInBackground_) return;
     if (auto found = textures_.find(name);
         found != textures_.end() &&
@@ -338,7 +342,7 @@ void TextureCache::prefetch(const std::string& name) {
     int width = 0, height = 0;
     if (!path || !readPngSize(path->string(), width, height)) return;  // warned when got
     size_t bytes = size_t(width) * size_t(height) * 4;
-    if (unclaimedPrefetchBytes() + bytes > kPrefetchBudget) return;
+    if (withinBudget && unclaimedPrefetchBytes() + bytes > kPrefetchBudget) return;
     loadAsync(name);
     worker_->requests.back().prefetch = true;
     worker_->requests.back().bytes = bytes;
@@ -346,11 +350,13 @@ void TextureCache::prefetch(const std::string& name) {
 
 RefPtr<Texture> TextureCache::fetchAhead(const std::string& name) {
     if (contains(name)) return get(name);
-    prefetch(name);
+    fetchedAhead_.insert(name);
+    startPrefetch(name, false);
     return nullptr;
 }
 
 void TextureCache::cancelPrefetches() {
+    fetchedAhead_.clear();
     auto& requests = worker_->requests;
     for (auto it = requests.begin(); it != requests.end();) {
         bool idle = it->prefetch && it->decoding && !it->done;
@@ -385,11 +391,14 @@ bool TextureCache::contains(const std::string& name) const {
 void TextureCache::clear() {
     textures_.clear();
     pendingDecodes_.clear();
+    fetchedAhead_.clear();
 }
 
 void TextureCache::removeUnused() {
     for (auto it = textures_.begin(); it != textures_.end();)
-        it = it->second->referenceCount() == 1 ? textures_.erase(it) : std::next(it);
+        it = it->second->referenceCount() == 1 && !fetchedAhead_.count(it->first)
+                 ? textures_.erase(it)
+                 : std::next(it);
 }
 
 void TextureCache::removeIfUnused(const std::string& name) {

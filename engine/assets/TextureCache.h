@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/Png.h"
@@ -47,10 +48,13 @@ class TextureCache {
     void prefetch(const std::string& name);
     // The same for a scene that comes later in the present one: a picture the cache has
     // already (perhaps only because the scene going away shows it) is handed back as well, for
-    // the caller to hold until it shows it.
+    // the caller to hold until it shows it. The present scene is sure to show it, so the
+    // budget, which holds back guesses, does not hold it back, and removeUnused keeps it until
+    // the next scene is chosen (cancelPrefetches): the decoding may end just after the scene
+    // before has gone and the unused pictures with it.
     RefPtr<Texture> fetchAhead(const std::string& name);
     // Drops the prefetches no thread has started (a scene was chosen: the guesses for
-    // the others are not needed).
+    // the others are not needed), and lets removeUnused drop what was fetched ahead.
     void cancelPrefetches();
     // Whether get() hands the decoding to the decoding threads instead (start-up, while the
     // window is being made); a picture drawn before its decoding ends is decoded at once.
@@ -75,10 +79,12 @@ class TextureCache {
 
   private:
     struct Worker;
+    void startPrefetch(const std::string& name, bool withinBudget);
     size_t unclaimedPrefetchBytes() const;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unique_ptr<Worker> worker_;
     std::vector<RefPtr<Texture>> pendingDecodes_;
+    std::unordered_set<std::string> fetchedAhead_;  // kept by removeUnused
     std::shared_ptr<const PixelPreparer> preparer_;  // each decode holds the one it began with
     bool decodeOnLoad_ = false;
     bool decodeInBackground_ = false;

@@ -297,7 +297,7 @@ TEST_F(TextureCacheTest, GuessesAreDecodedSideBySide) {
     EXPECT_EQ(held.sample.load(), 1);
 }
 
-TEST_F(TextureCacheTest, PrefetchesStopAtTheMemoryBudget) {
+TEST_F(TextureCacheTest, GuessesStopAtTheMemoryBudgetAndFetchesAheadDoNot) {
     // Headers only: a picture too big for the budget by itself is never read further.
     auto header = [](int side) {
         auto png = makePng(1, 1, {0, 0, 0, 255});
@@ -320,6 +320,11 @@ TEST_F(TextureCacheTest, PrefetchesStopAtTheMemoryBudget) {
     EXPECT_TRUE(cache.contains("res/big.png"));
     EXPECT_TRUE(cache.get("res/sample.png")->hasPixels());
     EXPECT_EQ(events.warnings().size(), 1u);
+
+    // A picture the present scene is sure to show later is no guess: it is decoded.
+    EXPECT_FALSE(cache.fetchAhead("res/huge.png"));
+    cache.pollAsync(true);
+    EXPECT_EQ(events.warnings().size(), 2u) << "decoded, and cut off";
 }
 
 TEST_F(TextureCacheTest, DecodeInBackgroundHandsPixelsOverAtThePoll) {
@@ -444,4 +449,11 @@ TEST_F(TextureCacheTest, FetchingAheadHandsBackWhatTheCacheHasAndDecodesTheRest)
     cache.pollAsync(true);
     ASSERT_TRUE(cache.contains("wide.png"));
     EXPECT_TRUE(cache.get("wide.png")->hasPixels());
+
+    // Decoded after the scene before went: kept for the present one until another is chosen.
+    cache.removeUnused();
+    EXPECT_TRUE(cache.contains("wide.png"));
+    cache.cancelPrefetches();
+    cache.removeUnused();
+    EXPECT_FALSE(cache.contains("wide.png"));
 }
