@@ -89,11 +89,28 @@ class Scribbler {
         float angle = float(step_ % 90) * 0.0698f;
         return center_ + engine::Vec2{std::cos(angle) * 30, std::sin(angle) * 30};
     }
+    engine::Vec2 center() const { return center_; }
 
   private:
     engine::Vec2 center_;
     int step_ = 0;
 };
+
+// Twenty frames for the scene to settle, then a finger down on the first circle scribbling for
+// the given frames; returns the finger, still down, to scribble on with.
+Scribbler scribbleOn(engine::Director& director, Tracing* scene, int frames) {
+    for (int i = 0; i < 20; ++i)
+        director.step(kFrame);
+    engine::Vec2 start = scene->remainingCircles().front()->position();
+    director.queueTouch(engine::TouchPhase::Began, start);
+    director.step(kFrame);
+    Scribbler finger(start);
+    for (int i = 0; i < frames; ++i) {
+        director.queueTouch(engine::TouchPhase::Moved, finger.next());
+        director.step(kFrame);
+    }
+    return finger;
+}
 
 void scribbleFrame(benchmark::State& state) {
     const double seconds = double(state.range(0));
@@ -102,16 +119,7 @@ void scribbleFrame(benchmark::State& state) {
     setMode(*director, false, 15);
     auto* scene = Tracing::createScene();
     director->runWithScene(scene);
-    for (int i = 0; i < 20; ++i)
-        director->step(kFrame);
-    engine::Vec2 start = scene->remainingCircles().front()->position();
-    director->queueTouch(engine::TouchPhase::Began, start);
-    director->step(kFrame);
-    Scribbler finger(start);
-    for (int i = 0; i < int(seconds * 60); ++i) {
-        director->queueTouch(engine::TouchPhase::Moved, finger.next());
-        director->step(kFrame);
-    }
+    Scribbler finger = scribbleOn(*director, scene, int(seconds * 60));
     for (auto _ : state) {
         director->queueTouch(engine::TouchPhase::Moved, finger.next());
         director->step(kFrame);
@@ -195,17 +203,8 @@ void expertWallAfterScribbling(benchmark::State& state) {
         state.PauseTiming();
         auto* scene = Tracing::createScene();
         director->replaceScene(scene);
-        for (int i = 0; i < 20; ++i)
-            director->step(kFrame);
-        engine::Vec2 start = scene->remainingCircles().front()->position();
-        director->queueTouch(engine::TouchPhase::Began, start);
-        director->step(kFrame);
-        Scribbler finger(start);
-        for (int i = 0; i < 600; ++i) {
-            director->queueTouch(engine::TouchPhase::Moved, finger.next());
-            director->step(kFrame);
-        }
-        director->queueTouch(engine::TouchPhase::Ended, start);
+        Scribbler finger = scribbleOn(*director, scene, 600);
+        director->queueTouch(engine::TouchPhase::Ended, finger.center());
         for (int i = 0; i < 60; ++i)
             director->step(kFrame);
         state.ResumeTiming();
