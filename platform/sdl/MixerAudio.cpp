@@ -55,7 +55,8 @@ int mixerVolume(float level) {
 
 }  // namespace
 
-MixerAudio::MixerAudio() : channelOwner_(kChannels, 0) {
+MixerAudio::MixerAudio(size_t effectBudgetBytes)
+    : effectBudget_(effectBudgetBytes), channelOwner_(kChannels, 0) {
     Mix_Init(MIX_INIT_MP3);
     std::string reason = "no sound card or sound server";
     if (soundDeviceLikely()) {
@@ -81,8 +82,8 @@ MixerAudio::~MixerAudio() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
     }
-    for (auto& [file, chunk] : effects_)
-        if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [file, held] : effects_)
+        if (held.chunk) Mix_FreeChunk(held.chunk);
     for (auto& [file, track] : musics_)
         if (track) Mix_FreeMusic(track);
     if (open_) Mix_CloseAudio();
@@ -92,31 +93,61 @@ MixerAudio::~MixerAudio() {
 
 namespace {
 
-// Loads a sound once per file; a file that is missing or does not decode stays null (silent).
+// A file that is missing or does not decode gives null (silent), with one warning.
 template <typename Sound, typename Load>
-Sound* loadOnce(std::unordered_map<std::string, Sound*>& cache, const std::string& file, bool open,
-                Load load) {
-    if (auto found = cache.find(file); found != cache.end()) return found->second;
-    Sound* sound = nullptr;
-    if (open) {
-        if (auto path = engine::Resources::shared().resolve(file)) {
-            sound = load(path->c_str());
-            if (!sound)
-                engine::warnOnce("sound:" + file, "cannot play " + file + ": " + Mix_GetError());
-        }
-    }
-    cache[file] = sound;
+Sound* loadSound(const std::string& file, bool open, Load load) {
+    if (!open) return nullptr;
+    auto path = engine::Resources::shared().resolve(file);
+    if (!path) return nullptr;
+    Sound* sound = load(path->c_str());
+    if (!sound) engine::warnOnce("sound:" + file, "cannot play " + file + ": " + Mix_GetError());
     return sound;
 }
 
 }  // namespace
 
 Mix_Chunk* MixerAudio::effect(const std::string& file) {
-    return loadOnce(effects_, file, open_, [](const char* path) { return Mix_LoadWAV(path); });
+    auto [entry, added] = effects_.try_emplace(file);
+    entry->second.lastUse = ++useClock_;
+    if (!added) return entry->second.chunk;
+    Mix_Chunk* chunk =
+        loadSound<Mix_Chunk>(file, open_, [](const char* path) { return Mix_LoadWAV(path); });
+    entry->second.chunk = chunk;
+    if (chunk) {
+        effectBytes_ += chunk->alen;
+        keepEffectsWithinBudget(file);
+    }
+    return chunk;
+}
+
+// Frees the least recently used effects until the held ones fit the budget. A sound still
+// playing is never cut; if every one is playing, the budget is exceeded until some end.
+void MixerAudio::keepEffectsWithinBudget(const std::string& keep) {
+    while (effectBytes_ > effectBudget_) {
+        auto oldest = effects_.end();
+        for (auto it = effects_.begin(); it != effects_.end(); ++it) {
+            const HeldEffect& held = it->second;
+            if (!held.chunk || it->first == keep || isChunkPlaying(held.chunk)) continue;
+            if (oldest == effects_.end() || held.lastUse < oldest->second.lastUse) oldest = it;
+        }
+        if (oldest == effects_.end()) return;
+        effectBytes_ -= oldest->second.chunk->alen;
+        Mix_FreeChunk(oldest->second.chunk);
+        effects_.erase(oldest);  // decoded again when next played
+    }
+}
+
+bool MixerAudio::isChunkPlaying(const Mix_Chunk* chunk) const {
+    if (!open_) return false;
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) return true;
+    return false;
 }
 
 Mix_Music* MixerAudio::music(const std::string& file) {
-    return loadOnce(musics_, file, open_, Mix_LoadMUS);
+    auto [entry, added] = musics_.try_emplace(file, nullptr);
+    if (added) entry->second = loadSound<Mix_Music>(file, open_, Mix_LoadMUS);
+    return entry->second;
 }
 
 void MixerAudio::preloadEffect(const std::string& file) {

@@ -3,7 +3,11 @@
 // are never reused, and stay valid after their channel went to another sound (stopping such
 // an id does nothing). Every call is also reported as an engine event, as headless runs do.
 // With no sound device it falls back to SDL's dummy driver, so timing still behaves.
+// Decoded effects are kept within a budget: a long play hears hundreds of voices (about 90 MB
+// decoded), so the least recently played ones that are silent now are decoded again if needed.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,8 +22,10 @@ namespace desktop {
 class MixerAudio : public engine::Audio {
   public:
     static constexpr int kChannels = 32;
+    // About 35 s of sound at 44.1 kHz stereo: the voices and effects of a scene, with room.
+    static constexpr size_t kEffectBudgetBytes = size_t(6) << 20;
 
-    MixerAudio();
+    explicit MixerAudio(size_t effectBudgetBytes = kEffectBudgetBytes);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -31,6 +37,7 @@ class MixerAudio : public engine::Audio {
     void stopEffect(int id) override;
     void stopAllEffects() override;
     bool isEffectPlaying(int id) const;
+    size_t effectBytesHeld() const { return effectBytes_; }
 
     void preloadMusic(const std::string& file) override;
     void playMusic(const std::string& file, bool loop) override;
@@ -40,12 +47,22 @@ class MixerAudio : public engine::Audio {
     float musicVolume() const override { return volume_; }
 
   private:
+    struct HeldEffect {
+        Mix_Chunk* chunk = nullptr;  // null: missing or unreadable
+        uint64_t lastUse = 0;
+    };
+
     Mix_Chunk* effect(const std::string& file);
+    void keepEffectsWithinBudget(const std::string& keep);
+    bool isChunkPlaying(const Mix_Chunk* chunk) const;
     Mix_Music* music(const std::string& file);
     int channelOf(int id) const;
 
     bool open_ = false;
-    std::unordered_map<std::string, Mix_Chunk*> effects_;  // null: missing or unreadable
+    std::unordered_map<std::string, HeldEffect> effects_;
+    size_t effectBudget_;
+    size_t effectBytes_ = 0;
+    uint64_t useClock_ = 0;
     std::unordered_map<std::string, Mix_Music*> musics_;
     std::vector<int> channelOwner_;  // effect id per channel, 0 for none
     int nextId_ = 1;

@@ -248,6 +248,42 @@ TEST(MixerAudio, AStolenChannelLeavesTheOldIdHarmless) {
     std::filesystem::remove_all(root);
 }
 
+TEST(MixerAudio, DecodedEffectsStayWithinTheBudgetAndAPlayingOneIsNeverCut) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto root =
+        std::filesystem::temp_directory_path() / ("lp-budget-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "res");
+    for (const char* name : {"a", "b", "c", "d"})
+        writeSilentWav(root / "res" / (std::string(name) + ".wav"));
+    engine::Resources::shared().setRoot(root);
+    {
+        // A second of sound decoded at 44.1 kHz, 16-bit stereo; room for two and a half.
+        constexpr size_t kSecond = 44100 * 2 * 2;
+        desktop::MixerAudio audio(kSecond * 5 / 2);
+        if (!audio.isOpen()) GTEST_SKIP() << "no audio driver at all";
+        int humming = audio.playEffect("res/a.wav", true, 1, 0, 1);
+        size_t one = audio.effectBytesHeld();
+        ASSERT_GT(one, kSecond * 9 / 10);
+        for (const char* name : {"res/b.wav", "res/c.wav", "res/d.wav"}) {
+            audio.stopEffect(audio.playEffect(name, false, 1, 0, 1));
+            EXPECT_LE(audio.effectBytesHeld(), kSecond * 5 / 2) << name;
+        }
+        EXPECT_TRUE(audio.isEffectPlaying(humming));
+        // A sound freed on the way is decoded again when it is asked for.
+        int again = audio.playEffect("res/b.wav", true, 1, 0, 1);
+        EXPECT_TRUE(audio.isEffectPlaying(again));
+        EXPECT_TRUE(audio.isEffectPlaying(humming));
+        EXPECT_EQ(audio.effectBytesHeld(), 2 * one);
+        // Everything held is playing: the budget gives way rather than cut a sound.
+        int third = audio.playEffect("res/c.wav", true, 1, 0, 1);
+        EXPECT_EQ(audio.effectBytesHeld(), 3 * one);
+        for (int id : {humming, again, third})
+            EXPECT_TRUE(audio.isEffectPlaying(id)) << id;
+    }
+    engine::Resources::shared().setRoot({});
+    std::filesystem::remove_all(root);
+}
+
 // ---- pictures stored reduced on small windows
 
 TEST(PictureReduction, StepsKeepAPixelPerWindowPixelAndSpareSmallPictures) {
