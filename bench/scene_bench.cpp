@@ -433,7 +433,8 @@ int main(int argc, char** argv) {
     std::string mode = argc > 3 ? argv[3] : "";
     bool callgrind = mode == "--callgrind";
     if (mode == "--only") mode.clear();
-    SceneRig rig(argv[1], !callgrind, callgrind);
+    // The session is the game as played, with its sounds; the scenes table measures the frames.
+    SceneRig rig(argv[1], !callgrind, callgrind, mode == "--session");
     if (!rig.valid()) {
         std::fprintf(stderr, "scene_bench: skipped (%s)\n", rig.error().c_str());
         return 0;

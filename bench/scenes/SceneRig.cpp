@@ -14,6 +14,7 @@
 #include "engine/core/TypeName.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/Navigation.h"
+#include "platform/sdl/MixerAudio.h"
 
 namespace bench {
 
@@ -63,7 +64,7 @@ class SceneRig::MeasuredRenderer : public engine::Renderer {
     int depth_ = 0;
 };
 
-SceneRig::SceneRig(const std::string& assetDir, bool draw, bool deterministicLoading)
+SceneRig::SceneRig(const std::string& assetDir, bool draw, bool deterministicLoading, bool sound)
     : drawing_(draw) {
     window_ = std::make_unique<desktop::GlWindow>(
         desktop::GlWindow::Settings::offscreen(kWidth, kHeight));
@@ -88,6 +89,10 @@ SceneRig::SceneRig(const std::string& assetDir, bool draw, bool deterministicLoa
 
     engine::Director::Services services;
     services.settings = std::make_unique<engine::Settings>(dataDir_);
+    if (sound) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        services.audio = std::make_unique<desktop::MixerAudio>();
+    }
     services.renderer = std::make_unique<MeasuredRenderer>(std::move(gl), drawing_);
     director_ = std::make_unique<engine::Director>(std::move(services));
     director_->setScreenSize({kWidth, kHeight});

@@ -31,8 +31,9 @@ class SceneRig {
   public:
     static constexpr int kWidth = 1280, kHeight = 720;
 
-    // `draw` false: frames are not drawn (as headless), except by drawFrozen.
-    SceneRig(const std::string& assetDir, bool draw, bool deterministicLoading);
+    // `draw` false: frames are not drawn (as headless), except by drawFrozen. `sound`: the
+    // game's mixer on SDL's silent driver, so sounds are decoded and held as in the game.
+    SceneRig(const std::string& assetDir, bool draw, bool deterministicLoading, bool sound = false);
     ~SceneRig();
     bool valid() const { return valid_; }
     const std::string& error() const { return error_; }
