@@ -15,6 +15,7 @@ constexpr const char* kLogo = "res/pellwick_logo.png";
 constexpr const char* kBlinkingLogo = "res/pellwick_logo_1.png";
 constexpr const char* kEmblem = "res/pellwick_logo_unicorn.png";
 constexpr const char* kNotice = "res/pellwick_notice.png";
+constexpr const char* kSky = "res/pellwick_sky.png";
 
 // The logo starts four times its size and shrinks while it jumps into place.
 constexpr float kLogoStartScale = 4;
@@ -46,6 +47,17 @@ void Intro::setUp() {
     Vec2 logoPlace{centreX, origin.y + visible.height / 2 + kLogoRise};
 
     Utilities::playEffect(kJingle);
+
+    // The sky under the four pictures, stretched over the visible area: the splash shows
+    // colour from its first frame, while the logo is still below the screen.
+    auto* sky = Sprite::create(kSky);
+    Size skySize = sky->contentSize();
+    if (skySize.width > 0 && skySize.height > 0) {
+        sky->setScaleX(visible.width / skySize.width);
+        sky->setScaleY(visible.height / skySize.height);
+    }
+    sky->setPosition(centreX, origin.y + visible.height / 2);
+    addChild(sky);
 
     auto* logo = Sprite::create(kLogo);
     logo->setScale(kLogoStartScale);

@@ -77,12 +77,20 @@ TEST_F(IntroTest, PicturesFollowTheirTimeline) {
     Sprite* blink = picture(intro, "res/pellwick_logo_1.png");
     Sprite* emblem = picture(intro, "res/pellwick_logo_unicorn.png");
     Sprite* notice = picture(intro, "res/pellwick_notice.png");
-    ASSERT_TRUE(logo && blink && emblem && notice);
+    Sprite* sky = picture(intro, "res/pellwick_sky.png");
+    ASSERT_TRUE(logo && blink && emblem && notice && sky);
     engine::Vec2 logoPlace{o.x + v.width / 2, o.y + v.height / 2 + 35};
     // Drawn in the order they were added: the blinking logo over the main one.
     const auto& children = intro->children();
     EXPECT_LT(std::find(children.begin(), children.end(), logo),
               std::find(children.begin(), children.end(), blink));
+    // The sky under everything, over the whole visible area.
+    EXPECT_EQ(children.front(), sky);
+    engine::Rect skyBox = sky->boundingBox();
+    EXPECT_NEAR(skyBox.minX(), o.x, 0.01);
+    EXPECT_NEAR(skyBox.minY(), o.y, 0.01);
+    EXPECT_NEAR(skyBox.maxX(), o.x + v.width, 0.01);
+    EXPECT_NEAR(skyBox.maxY(), o.y + v.height, 0.01);
 
     // Just below the screen, four times its size; the emblem beyond the right edge.
     EXPECT_NEAR(logo->scale(), 4, 0.05);

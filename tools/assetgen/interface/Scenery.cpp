@@ -369,6 +369,15 @@ void emblem(Canvas& canvas) {
     });
 }
 
+// The sky behind the splash, deep at the top and pale at the bottom: a few texels stretched over
+// the screen, so the splash shows colour from its very first frame.
+void splashSky(Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    cairo_rectangle(cr, 0, 0, canvas.width(), canvas.height());
+    verticalGradient(cr, 0, canvas.height(), rgb(70, 150, 230), rgb(170, 220, 250));
+    cairo_fill(cr);
+}
+
 void notice(Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     double w = canvas.width(), h = canvas.height();
@@ -396,6 +405,7 @@ void sceneryPictures(const Context& context) {
         {"res/pellwick_logo_1.png", pixels(200), pixels(84), [](Canvas& c) { studioLogo(c, true); }},
         {"res/pellwick_logo_unicorn.png", pixels(64), pixels(64), emblem},
         {"res/pellwick_notice.png", pixels(320), pixels(24), notice},
+        {"res/pellwick_sky.png", 4, 64, splashSky},
     };
     renderPictures(context, p);
 }
