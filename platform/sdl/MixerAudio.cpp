@@ -1,6 +1,7 @@
 #include "platform/sdl/MixerAudio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -74,7 +75,10 @@ MixerAudio::MixerAudio(size_t effectBudgetBytes)
         engine::warn("no sound device (" + reason + ")" +
                      (open_ ? "; playing silently" : "; no sound at all"));
     }
-    if (open_) Mix_AllocateChannels(kChannels);
+    if (open_) {
+        Mix_AllocateChannels(kChannels);
+        decoder_ = std::make_unique<EffectDecoder>();
+    }
 }
 
 MixerAudio::~MixerAudio() {
@@ -82,8 +86,11 @@ MixerAudio::~MixerAudio() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
     }
-    for (auto& [file, held] : effects_)
+    decoder_.reset();  // every pending result is ready now
+    for (auto& [file, held] : effects_) {
+        if (held.decoding.valid()) held.chunk = held.decoding.get().chunk;
         if (held.chunk) Mix_FreeChunk(held.chunk);
+    }
     for (auto& [file, track] : musics_)
         if (track) Mix_FreeMusic(track);
     if (open_) Mix_CloseAudio();
@@ -93,31 +100,46 @@ MixerAudio::~MixerAudio() {
 
 namespace {
 
-// A file that is missing or does not decode gives null (silent), with one warning.
-template <typename Sound, typename Load>
-Sound* loadSound(const std::string& file, bool open, Load load) {
-    if (!open) return nullptr;
-    auto path = engine::Resources::shared().resolve(file);
+// A track that is missing or does not decode gives null (silent), with one warning.
+Mix_Music* loadMusic(const std::string& file, bool open) {
+    auto path = open ? engine::Resources::shared().resolve(file) : std::nullopt;
     if (!path) return nullptr;
-    Sound* sound = load(path->c_str());
-    if (!sound) engine::warnOnce("sound:" + file, "cannot play " + file + ": " + Mix_GetError());
-    return sound;
+    Mix_Music* track = Mix_LoadMUS(path->c_str());
+    if (!track) engine::warnOnce("sound:" + file, "cannot play " + file + ": " + Mix_GetError());
+    return track;
 }
 
 }  // namespace
 
+// Waits for a preloaded effect, if it is not decoded yet.
 Mix_Chunk* MixerAudio::effect(const std::string& file) {
+    collectDecodedEffects();
     auto [entry, added] = effects_.try_emplace(file);
-    entry->second.lastUse = ++useClock_;
-    if (!added) return entry->second.chunk;
-    Mix_Chunk* chunk =
-        loadSound<Mix_Chunk>(file, open_, [](const char* path) { return Mix_LoadWAV(path); });
-    entry->second.chunk = chunk;
-    if (chunk) {
-        effectBytes_ += chunk->alen;
-        keepEffectsWithinBudget(file);
+    HeldEffect& held = entry->second;
+    held.lastUse = ++useClock_;
+    if (added) {
+        if (auto path = open_ ? engine::Resources::shared().resolve(file) : std::nullopt)
+            holdDecoded(file, held, decodeEffect(path->string()));
+    } else if (held.decoding.valid()) {
+        holdDecoded(file, held, held.decoding.get());
     }
+    Mix_Chunk* chunk = held.chunk;
+    keepEffectsWithinBudget(file);
     return chunk;
+}
+
+void MixerAudio::holdDecoded(const std::string& file, HeldEffect& held, DecodedEffect decoded) {
+    if (!decoded.chunk)
+        engine::warnOnce("sound:" + file, "cannot play " + file + ": " + decoded.error);
+    held.chunk = decoded.chunk;
+    if (held.chunk) effectBytes_ += held.chunk->alen;
+}
+
+void MixerAudio::collectDecodedEffects() {
+    for (auto& [file, held] : effects_)
+        if (held.decoding.valid() &&
+            held.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            holdDecoded(file, held, held.decoding.get());
 }
 
 // Frees the least recently used effects until the held ones fit the budget. A sound still
@@ -146,12 +168,18 @@ bool MixerAudio::isChunkPlaying(const Mix_Chunk* chunk) const {
 
 Mix_Music* MixerAudio::music(const std::string& file) {
     auto [entry, added] = musics_.try_emplace(file, nullptr);
-    if (added) entry->second = loadSound<Mix_Music>(file, open_, Mix_LoadMUS);
+    if (added) entry->second = loadMusic(file, open_);
     return entry->second;
 }
 
 void MixerAudio::preloadEffect(const std::string& file) {
-    effect(file);
+    collectDecodedEffects();
+    auto [entry, added] = effects_.try_emplace(file);
+    entry->second.lastUse = ++useClock_;
+    if (added && decoder_)
+        if (auto path = engine::Resources::shared().resolve(file))
+            entry->second.decoding = decoder_->decode(path->string());
+    keepEffectsWithinBudget(file);
 }
 
 int MixerAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {

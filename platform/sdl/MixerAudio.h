@@ -3,16 +3,19 @@
 // are never reused, and stay valid after their channel went to another sound (stopping such
 // an id does nothing). Every call is also reported as an engine event, as headless runs do.
 // With no sound device it falls back to SDL's dummy driver, so timing still behaves.
-// Decoded effects are kept within a budget: a long play hears hundreds of voices (about 90 MB
-// decoded), so the least recently played ones that are silent now are decoded again if needed.
+// Preloaded effects are decoded on a thread of their own. Decoded effects are kept within a
+// budget: a long play hears hundreds of voices (about 90 MB decoded), so the least recently
+// played ones that are silent now are decoded again if needed.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "platform/sdl/EffectDecoder.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -48,11 +51,14 @@ class MixerAudio : public engine::Audio {
 
   private:
     struct HeldEffect {
-        Mix_Chunk* chunk = nullptr;  // null: missing or unreadable
+        Mix_Chunk* chunk = nullptr;           // null: missing, unreadable or still decoding
+        std::future<DecodedEffect> decoding;  // valid while the decoder has it
         uint64_t lastUse = 0;
     };
 
     Mix_Chunk* effect(const std::string& file);
+    void holdDecoded(const std::string& file, HeldEffect& held, DecodedEffect decoded);
+    void collectDecodedEffects();
     void keepEffectsWithinBudget(const std::string& keep);
     bool isChunkPlaying(const Mix_Chunk* chunk) const;
     Mix_Music* music(const std::string& file);
@@ -63,6 +69,7 @@ class MixerAudio : public engine::Audio {
     size_t effectBudget_;
     size_t effectBytes_ = 0;
     uint64_t useClock_ = 0;
+    std::unique_ptr<EffectDecoder> decoder_;  // while the mixer is open
     std::unordered_map<std::string, Mix_Music*> musics_;
     std::vector<int> channelOwner_;  // effect id per channel, 0 for none
     int nextId_ = 1;

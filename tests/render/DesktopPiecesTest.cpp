@@ -284,6 +284,43 @@ TEST(MixerAudio, DecodedEffectsStayWithinTheBudgetAndAPlayingOneIsNeverCut) {
     std::filesystem::remove_all(root);
 }
 
+TEST(MixerAudio, PreloadedEffectsDecodeAsideAndPlayWhenAsked) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto root =
+        std::filesystem::temp_directory_path() / ("lp-preload-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "res");
+    for (const char* name : {"a", "b", "c"})
+        writeSilentWav(root / "res" / (std::string(name) + ".wav"));
+    std::ofstream(root / "res" / "broken.wav") << "not a sound";
+    engine::Resources::shared().setRoot(root);
+    {
+        desktop::MixerAudio audio;
+        if (!audio.isOpen()) GTEST_SKIP() << "no audio driver at all";
+        for (const char* name : {"res/a.wav", "res/b.wav", "res/c.wav", "res/broken.wav"})
+            audio.preloadEffect(name);
+        // Asked for at once, the last of the queue: it waits for its decoding, then plays.
+        int id = audio.playEffect("res/c.wav", false, 1, 0, 1);
+        EXPECT_TRUE(audio.isEffectPlaying(id));
+        testing::internal::CaptureStderr();
+        int broken = audio.playEffect("res/broken.wav", false, 1, 0, 1);
+        audio.playEffect("res/broken.wav", false, 1, 0, 1);
+        std::string warnings = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(audio.isEffectPlaying(broken));
+        size_t first = warnings.find("cannot play res/broken.wav");
+        EXPECT_NE(first, std::string::npos) << warnings;
+        EXPECT_EQ(warnings.find("cannot play res/broken.wav", first + 1), std::string::npos)
+            << "warned once: " << warnings;
+    }
+    {
+        // Gone with sounds still queued: nothing leaks (the sanitizer build checks).
+        desktop::MixerAudio audio;
+        for (const char* name : {"res/a.wav", "res/b.wav", "res/c.wav"})
+            audio.preloadEffect(name);
+    }
+    engine::Resources::shared().setRoot({});
+    std::filesystem::remove_all(root);
+}
+
 // ---- pictures stored reduced on small windows
 
 TEST(PictureReduction, StepsKeepAPixelPerWindowPixelAndSpareSmallPictures) {

@@ -1,0 +1,51 @@
+#pragma once
+// Decodes sound effects on a thread of its own, in the order they were asked for, so that a
+// scene's set-up only names the sounds it will play (decoding one takes 1-4 ms). The mixer must
+// stay open while any decoding is pending: every result is taken before the decoder goes.
+
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <string>
+
+struct Mix_Chunk;
+struct SDL_Thread;
+
+namespace desktop {
+
+struct DecodedEffect {
+    Mix_Chunk* chunk = nullptr;  // null: the file does not decode
+    std::string error;           // why, when it does not
+};
+
+// Decodes one effect in the mixer's format, on the calling thread.
+DecodedEffect decodeEffect(const std::string& path);
+
+class EffectDecoder {
+  public:
+    EffectDecoder();
+    ~EffectDecoder();  // waits for the sound being decoded; the queued ones give null
+    EffectDecoder(const EffectDecoder&) = delete;
+    EffectDecoder& operator=(const EffectDecoder&) = delete;
+
+    std::future<DecodedEffect> decode(const std::string& path);
+
+  private:
+    struct Job {
+        std::string path;
+        std::promise<DecodedEffect> result;
+    };
+
+    static int run(void* decoder);
+    void decodeUntilStopped();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    // An SDL thread, so SDL frees the error text it keeps for the thread when it ends.
+    SDL_Thread* thread_ = nullptr;
+};
+
+}  // namespace desktop
