@@ -81,31 +81,30 @@ void Background::setUpRow(Row& row, RowKind kind, float parallax) {
     addChild(row.layer, 0);
 
     // Every tile of a row is the same picture, so one measurement gives every position.
+    float measured = 0;  // the width the tiles step by
     switch (kind) {
         case RowKind::Far:
-            row.extent = pictureWidth(kFarPicture);
-            row.pitch = row.extent - 1.0;
+            row.extent = measured = pictureWidth(kFarPicture);
             break;
         case RowKind::Near:
-            row.extent = pictureWidth(kNearPicture);
-            row.pitch = row.extent - 1.0;
+            row.extent = measured = pictureWidth(kNearPicture);
             break;
-        case RowKind::Front: {
+        case RowKind::Front:
             // The ground tile is added last, so the next pair starts at its right edge.
-            float ground = pictureWidth(kGroundPicture);
-            row.pitch = ground - 1.0;
-            row.extent = std::max(ground, pictureWidth(kFrontPicture));
+            measured = pictureWidth(kGroundPicture);
+            row.extent = std::max(measured, pictureWidth(kFrontPicture));
             break;
-        }
         case RowKind::Clouds:
-            row.pitch = visible_.width / 2 - 1.0;
+            measured = visible_.width / 2;
             row.extent = pictureWidth(kCloudPicture) * kCloudScale[0];
             break;
     }
+    row.pitch = measured - 1.0;
     // A missing picture is 0 wide: its tiles would pile up at one spot, one more every frame.
-    if (row.pitch <= 0) {
+    // It was warned about when it was looked for; a picture too narrow is warned about here.
+    if (row.pitch <= 0 && measured > 0) {
         engine::warnOnce("background row " + std::to_string(int(kind)),
-                         "background: a row picture is missing or too narrow; that row stays empty");
+                         "background: a row picture is too narrow; that row stays empty");
     }
 }
 
