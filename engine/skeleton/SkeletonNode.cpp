@@ -33,6 +33,31 @@ std::optional<std::string> readText(const std::string& name) {
     return std::string(bytes->begin(), bytes->end());
 }
 
+// A scene's cat is made while the cat of the scene before is still alive: the parsed skeleton is
+// shared while any node holds it and both files read the same (parsing the cat is most of
+// making one). Skeletons are made on the main thread only.
+struct SharedSkeleton {
+    std::string jsonFile, atlasFile, json, atlas;
+    float scale;
+    std::weak_ptr<const SkeletonData> data;
+};
+
+std::shared_ptr<const SkeletonData> parseShared(const std::string& json,
+                                                const std::string& jsonFile,
+                                                const std::string& atlasText,
+                                                const std::string& atlasFile, float scale) {
+    static std::vector<SharedSkeleton> shared;
+    std::erase_if(shared, [](const SharedSkeleton& entry) { return entry.data.expired(); });
+    for (const SharedSkeleton& entry : shared)
+        if (entry.scale == scale && entry.jsonFile == jsonFile && entry.atlasFile == atlasFile &&
+            entry.json == json && entry.atlas == atlasText)
+            if (auto data = entry.data.lock()) return data;
+    Atlas atlas = Atlas::parse(atlasText, atlasFile);
+    auto data = SkeletonData::parse(json, jsonFile, atlas, scale);
+    shared.push_back({jsonFile, atlasFile, json, atlasText, scale, data});
+    return data;
+}
+
 }  // namespace
 
 struct SkeletonNode::State {
@@ -63,8 +88,7 @@ void SkeletonNode::load(const std::string& jsonFile, const std::string& atlasFil
     auto jsonText = atlasText ? readText(jsonFile) : std::nullopt;
     if (!atlasText || !jsonText) return;  // the missing file has been warned about
     try {
-        Atlas atlas = Atlas::parse(*atlasText, atlasFile);
-        state_->data = SkeletonData::parse(*jsonText, jsonFile, atlas, scale);
+        state_->data = parseShared(*jsonText, jsonFile, *atlasText, atlasFile, scale);
     } catch (const SkeletonLoadError& error) {
         warnOnce("skeleton:" + jsonFile + "|" + atlasFile, error.what());
         return;

@@ -107,6 +107,20 @@ TEST_F(SkeletonTest, ScaleMultipliesOffsetsSizesAndTranslateKeys) {
     EXPECT_NEAR(body[2].position.y, 8, kTolerance);
 }
 
+// Skeletons made from the same files share what was parsed; a file that changed is read anew.
+TEST_F(SkeletonTest, ASkeletonMadeAgainFollowsItsFilesAsTheyAreNow) {
+    SkeletonNode* before = load();
+    auto changed = chainSkeleton();
+    changed["animations"]["wave"] = changed["animations"]["bend"];
+    writeFiles(changed.dump(), kAtlas);
+    SkeletonNode* after = load();
+    SkeletonNode* again = load();
+    EXPECT_FALSE(before->hasAnimation("wave"));
+    EXPECT_TRUE(after->hasAnimation("wave"));
+    EXPECT_TRUE(again->hasAnimation("wave"));
+    EXPECT_NEAR(load(0.5f)->animationDuration("wave"), after->animationDuration("wave"), 1e-6);
+}
+
 TEST_F(SkeletonTest, QuadsCarryAtlasCoordinatesSlotColourAndBlendInDrawOrder) {
     SkeletonNode* node = load();
     const auto& quads = node->posedQuads();
