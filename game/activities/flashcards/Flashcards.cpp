@@ -38,6 +38,19 @@ std::string letterNameSound(int letterIndex) {
     return engine::stringf("res/%ie.mp3", letterIndex);
 }
 
+std::string wordCardPicture(int word) {
+    return engine::stringf("res/card_%i.png", word);
+}
+
+// The word in small letters, laid over the card when the game shows small letters.
+std::string wordOverlayPicture(int word) {
+    return engine::stringf("res/l_%i.png", word);
+}
+
+std::string wordSound(int word) {
+    return engine::stringf("res/word_%i.mp3", word);
+}
+
 engine::Color4F opaque(engine::Color c) {
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
 }
@@ -126,6 +139,7 @@ void Flashcards::setUp() {
     addButtons();
     addHand();
     scheduleOnce([this](float dt) { addImages(dt); }, kImagesDelay, "addImages");
+    prepareTurn(cardIndex_);
     setUpTouch();
     previousButton_->setEnabled(false);
     previousButton_->setVisible(false);
@@ -323,8 +337,10 @@ void Flashcards::turnPage(int direction) {
         letters_[size_t(i)]->setVisible(true);
         if (wordCards_[size_t(i)]) wordCards_[size_t(i)]->setVisible(false);
     }
+    letGoOfTurn(cardIndex_);
     cardIndex_ += direction;
     holdPicturesNearShownCard();
+    prepareTurn(cardIndex_);
     Utilities::playEffect(letterNameSound(cardIndex_ + 1));
     if (direction > 0) {
         if (cardIndex_ == kCards - 1) {
@@ -356,12 +372,12 @@ void Flashcards::pressCard() {
     engine::Sprite*& picture = wordCards_[size_t(i)];
     if (!picture) {
         // Made on the first turn and kept: most cards are never turned.
-        picture = engine::Sprite::create(engine::stringf("res/card_%i.png", word));
+        picture = engine::Sprite::create(wordCardPicture(word));
         picture->setPosition(letter->position());
         cardsLayer_->addChild(picture, 2000);
         picture->setVisible(false);
         if (!Director::instance().settings().getBool(keys::kIsCaps)) {
-            auto* small = engine::Sprite::create(engine::stringf("res/l_%i.png", word));
+            auto* small = engine::Sprite::create(wordOverlayPicture(word));
             engine::Size size = picture->contentSize();
             // The tall overlay of word 74 stands at the card's right edge; the others at its foot.
             if (word == kSideOverlayWord) {
@@ -384,7 +400,25 @@ void Flashcards::pressCard() {
     if (letter->isVisible())
         Utilities::playEffect(letterNameSound(i + 1));
     else
-        Utilities::playEffect(engine::stringf("res/word_%i.mp3", word));
+        Utilities::playEffect(wordSound(word));
+}
+
+// The child may turn the card in view: its word picture and voice are decoded ahead (turning it
+// decoded them in that frame). A card left unturned lets them go; a turned one keeps them.
+void Flashcards::prepareTurn(int index) {
+    int word = worldOffset_ + index + 1;
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    cache.loadAsync(wordCardPicture(word));
+    if (!capitals_) cache.loadAsync(wordOverlayPicture(word));
+    Director::instance().audio().preloadEffect(wordSound(word));
+}
+
+void Flashcards::letGoOfTurn(int index) {
+    if (wordCards_[size_t(index)]) return;
+    int word = worldOffset_ + index + 1;
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    cache.removeIfUnused(wordCardPicture(word));
+    cache.removeIfUnused(wordOverlayPicture(word));
 }
 
 // ---- buttons and exit

@@ -85,6 +85,8 @@ class Flashcards : public engine::Scene {
     // Gives the cards near the one shown their pictures (decoded in the background) and lets
     // go of the others'.
     void holdPicturesNearShownCard();
+    void prepareTurn(int index);
+    void letGoOfTurn(int index);
     void showPicture(int index, engine::Texture* picture);
     // The held cards take their pictures: those on screen at once, the others one a frame.
     void showHeldPictures();

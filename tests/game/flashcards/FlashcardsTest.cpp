@@ -269,6 +269,27 @@ TEST_F(FlashcardsTest, LetterPicturesArriveAfterOneSecondAndFitTheCard) {
     }
 }
 
+// Turning a card must not decode its word in that frame: the card in view has it ready; a card
+// left unturned lets it go, a turned one keeps it.
+TEST_F(FlashcardsTest, TheCardInViewHasItsWordReadyUntilTheChildMovesOn) {
+    startCards(2, false);  // words 27 to 52, with their small-letter overlays
+    run(1.1);
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    auto ready = [&](int word) {
+        return cache.contains(engine::stringf("res/card_%i.png", word)) &&
+               cache.contains(engine::stringf("res/l_%i.png", word));
+    };
+    EXPECT_TRUE(ready(27));
+    nextCard();
+    EXPECT_FALSE(ready(27));
+    EXPECT_TRUE(ready(28));
+    tapCard();
+    ASSERT_NE(cards->wordCard(1), nullptr);
+    nextCard();
+    EXPECT_TRUE(ready(28)) << "turned: kept";
+    EXPECT_TRUE(ready(29));
+}
+
 // Uploading the held pictures at once stalls a frame: the cards on screen take theirs first,
 // then one card a frame, nearest the one the strip is turning to.
 TEST_F(FlashcardsTest, LetterPicturesComeOneAFrameNearestTheCardOnScreenFirst) {
