@@ -26,7 +26,7 @@ GLuint makeRenderbuffer(GLenum format, int width, int height) {
 
 }  // namespace
 
-GLuint makeGlTexture(int width, int height, const void* pixels) {
+GLuint makeGlTexture(int width, int height, const void* pixels, GLenum format) {
     GLuint texture = 0;
     gl.GenTextures(1, &texture);
     gl.BindTexture(GL_TEXTURE_2D, texture);
@@ -35,7 +35,8 @@ GLuint makeGlTexture(int width, int height, const void* pixels) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE,
+                  pixels);
     return texture;
 }
 

@@ -18,8 +18,9 @@
 
 namespace desktop {
 
-// A linear-filtered, edge-clamped RGBA texture, bound; `pixels` may be null (undefined content).
-GLuint makeGlTexture(int width, int height, const void* pixels);
+// A linear-filtered, edge-clamped texture (RGBA unless told otherwise), bound; `pixels` may be
+// null (undefined content).
+GLuint makeGlTexture(int width, int height, const void* pixels, GLenum format = GL_RGBA);
 
 class GlTextures : private engine::TextureObserver {
   public:
