@@ -124,6 +124,16 @@ def session_table(session, startup):
               f"{mark(session['peak_rss_mb'] < limit)}.")
     if session.get("textures_at_peak"):
         print("Largest textures at the texture peak: " + ", ".join(session["textures_at_peak"]) + ".")
+    memory = session.get("memory_at_peak")
+    if memory:
+        print(f"Resident memory at its highest frame ({memory['scene']}, {memory['time']:.1f} s): "
+              f"{memory['resident_mb']:.0f} MB = libLLVM {memory['libllvm_mb']:.1f}, Mesa's driver "
+              f"{memory['mesa_driver_mb']:.1f}, other files {memory['other_files_mb']:.1f}, heap "
+              f"{memory['heap_mb']:.1f}, other anonymous memory {memory['anonymous_mb']:.1f} "
+              f"(largest: {', '.join(f'{mb:.1f}' for mb in memory['largest_anonymous_mb'][:5])}); "
+              f"malloc holds {memory['malloc_in_use_mb']:.1f} MB in use "
+              f"({memory['malloc_mapped_blocks_mb']:.1f} of it in blocks mapped on their own) and "
+              f"keeps {memory['malloc_free_kept_mb']:.1f} MB free.")
     if session.get("problems"):
         print(f"Session problems: {session['problems']}.")
     print()

@@ -418,7 +418,8 @@ json runSession(SceneRig& rig, double freePlaySeconds) {
             {"problems", problems},
             {"peak_rss_mb", double(bench::peakResidentBytes()) / (1 << 20)},
             {"texture_peak_mb", double(rig.renderer().textures().peakBytes()) / (1 << 20)},
-            {"textures_at_peak", heldTextures(rig)}};
+            {"textures_at_peak", heldTextures(rig)},
+            {"memory_at_peak", rig.memoryAtPeak()}};
 }
 
 }  // namespace

@@ -117,6 +117,7 @@ SceneRig::SceneRig(const std::string& assetDir, bool draw, bool deterministicLoa
         sample.residentMb = double(residentBytes()) / (1 << 20);
         sample.textureMb = double(held) / (1 << 20);
         samples_.push_back(sample);
+        notePeakResident(sample);
         if (held > atPeakBytes_) {
             atPeakBytes_ = held;
             atPeak_ = renderer_->textures().held();
@@ -201,10 +202,28 @@ std::vector<double> SceneRig::drawFrozen(int count) {
     return times;
 }
 
+// Reading smaps costs a millisecond or so: only when the resident memory has grown by a
+// quarter of a megabyte over the last breakdown taken.
+void SceneRig::notePeakResident(const FrameSample& sample) {
+    constexpr double kStepMb = 0.25;
+    if (sample.residentMb < peakBreakdown_.residentMb + kStepMb) return;
+    peakBreakdown_ = readMemoryBreakdown();
+    peakBreakdownScene_ = names_[size_t(sample.scene)];
+    peakBreakdownTime_ = sample.time;
+}
+
+nlohmann::json SceneRig::memoryAtPeak() const {
+    nlohmann::json breakdown = peakBreakdown_.toJson();
+    breakdown["scene"] = peakBreakdownScene_;
+    breakdown["time"] = peakBreakdownTime_;
+    return breakdown;
+}
+
 void SceneRig::resetTexturePeak() {
     renderer_->textures().resetPeak();
     atPeakBytes_ = 0;
     atPeak_.clear();
+    peakBreakdown_ = {};
 }
 
 size_t peakResidentBytes() {

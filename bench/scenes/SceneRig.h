@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scenes/MemoryBreakdown.h"
 #include "engine/director/Director.h"
 #include "platform/headless/AutomationDriver.h"
 #include "platform/sdl/GlRenderer.h"
@@ -61,9 +62,13 @@ class SceneRig {
     void setDrawing(bool draw) { drawing_ = draw; }
     // The largest textures held at the highest texture memory since the last reset.
     const std::vector<desktop::GlTextures::Held>& texturesAtPeak() const { return atPeak_; }
-    void resetTexturePeak();
+    // What the resident memory held at the frame it was highest since the last reset (within
+    // a quarter of a megabyte), with that frame's scene and virtual time.
+    nlohmann::json memoryAtPeak() const;
+    void resetTexturePeak();  // and the memory breakdown's
 
   private:
+    void notePeakResident(const FrameSample& sample);
     class MeasuredRenderer;
     bool valid_ = false;
     std::string error_;
@@ -77,6 +82,9 @@ class SceneRig {
     std::string dataDir_;
     std::vector<desktop::GlTextures::Held> atPeak_;
     size_t atPeakBytes_ = 0;
+    MemoryBreakdown peakBreakdown_;
+    std::string peakBreakdownScene_;
+    double peakBreakdownTime_ = 0;
 };
 
 // Peak resident memory of this process since the last reset, bytes; reset starts it again

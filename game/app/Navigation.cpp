@@ -133,8 +133,14 @@ void prefetchSoon(engine::Scene* scene, std::vector<SceneId> next) {
 
 void goTo(SceneId id) {
     // The scene is chosen: what was decoded ahead for the others need not be.
-    engine::TextureCache::shared().cancelPrefetches();
-    engine::Director::instance().replaceScene(createScene(id));
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    cache.cancelPrefetches();
+    engine::Scene* scene = createScene(id);
+    // Its set-up holds what it shows; the guesses for the others, which nobody holds, go now,
+    // before this frame decodes the new scene's pictures beside the old scene's, instead of
+    // with the old scene a frame later.
+    cache.removeUnused();
+    engine::Director::instance().replaceScene(scene);
 }
 
 }  // namespace navigation

@@ -253,14 +253,21 @@ bool GlRenderer::prepareBatch(GLuint texture, engine::BlendFunc blend, size_t ve
     if (texture != batchTexture_ || !(blend == batchBlend_) ||
         vertices_.size() + vertexCount > kMaxBatchVertices)
         flush();
+    // Looked up for every new batch: a texture name freed between frames may come back.
+    if (indices_.empty() || texture != batchTexture_) batchCrop_ = textures_->crop(texture);
     batchTexture_ = texture;
     batchBlend_ = blend;
     return true;
 }
 
 void GlRenderer::addVertex(const engine::Vertex& v, const engine::Affine& t) {
+    float u = v.uv.x, w = v.uv.y;
+    if (batchCrop_) {  // a picture stored as its painted part only
+        u = (u - batchCrop_->u0) * batchCrop_->scaleU;
+        w = (w - batchCrop_->v0) * batchCrop_->scaleV;
+    }
     vertices_.push_back({t.a * v.position.x + t.c * v.position.y + t.tx,
-                         t.b * v.position.x + t.d * v.position.y + t.ty, v.uv.x, v.uv.y,
+                         t.b * v.position.x + t.d * v.position.y + t.ty, u, w,
                          premultiply(v.r, v.a), premultiply(v.g, v.a), premultiply(v.b, v.a), v.a});
 }
 

@@ -137,6 +137,7 @@ class GlRenderer : public engine::Renderer {
     std::vector<GpuVertex> vertices_;
     std::vector<uint16_t> indices_;
     GLuint batchTexture_ = 0;
+    const PictureCrop* batchCrop_ = nullptr;  // the batch's picture's, when stored cropped
     engine::BlendFunc batchBlend_;
     engine::BlendFunc appliedBlend_{0, 0};
     bool blendApplied_ = false;  // appliedBlend_ is in force (GL_BLEND as it needs)

@@ -1,10 +1,12 @@
 #include "platform/sdl/GlTextures.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
+#include "platform/sdl/PictureCrop.h"
 #include "platform/sdl/PictureReduction.h"
 
 namespace desktop {
@@ -26,7 +28,7 @@ GLuint makeRenderbuffer(GLenum format, int width, int height) {
 
 }  // namespace
 
-GLuint makeGlTexture(int width, int height, const void* pixels) {
+GLuint makeGlTexture(int width, int height, const void* pixels, GLenum format) {
     GLuint texture = 0;
     gl.GenTextures(1, &texture);
     gl.BindTexture(GL_TEXTURE_2D, texture);
@@ -35,7 +37,8 @@ GLuint makeGlTexture(int width, int height, const void* pixels) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE,
+                  pixels);
     return texture;
 }
 
@@ -96,8 +99,10 @@ void GlTextures::collectGarbage() {
         framebuffers.swap(deadFramebuffers_);
         renderbuffers.swap(deadRenderbuffers_);
     }
-    for (GLuint texture : textures)
+    for (GLuint texture : textures) {
         coverage_.erase(texture);
+        crops_.erase(texture);
+    }
     if (!textures.empty()) gl.DeleteTextures(GLsizei(textures.size()), textures.data());
     if (!framebuffers.empty())
         gl.DeleteFramebuffers(GLsizei(framebuffers.size()), framebuffers.data());
@@ -149,13 +154,27 @@ GLuint GlTextures::upload(engine::Texture& texture) {
     bool reduceNow = ownSize && step != Reduction::None;
     if (reduceNow) reduced = reducePicture(decoded, width, height, step);
     const std::vector<uint8_t>& pixels = reduceNow ? reduced : decoded;
-    GLuint handle = makeGlTexture(width, height, pixels.data());
     bool opaque = true;
     for (size_t i = 3; i < pixels.size() && opaque; i += 4)
         opaque = pixels[i] == 255;
     texture.setOpaque(opaque);
-    if (!opaque && width >= kCoveredSide && height >= kCoveredSide)
+    bool large = width >= kCoveredSide && height >= kCoveredSide;
+    std::optional<PictureCrop> crop =
+        opaque || !large ? std::nullopt : cropFor(pixels, width, height);
+    GLuint handle = 0;
+    if (crop) {
+        handle = makeGlTexture(crop->width, crop->height, cropPicture(pixels, width, *crop).data());
+        crops_.insert_or_assign(handle, *crop);
+    } else {
+        handle = makeGlTexture(width, height, pixels.data());
+    }
+    // The coverage stays in the whole picture's texture coordinates: drawing maps them last.
+    if (!opaque && large)
         coverage_.insert_or_assign(handle, PictureCoverage(pixels, width, height));
+    if (crop) {
+        width = crop->width;
+        height = crop->height;
+    }
     texture.releasePixels();
     std::lock_guard lock(mutex_);
     texture.setRendererHandle(handle);

@@ -15,11 +15,13 @@
 #include "engine/assets/Texture.h"
 #include "platform/sdl/GlFunctions.h"
 #include "platform/sdl/PictureCoverage.h"
+#include "platform/sdl/PictureCrop.h"
 
 namespace desktop {
 
-// A linear-filtered, edge-clamped RGBA texture, bound; `pixels` may be null (undefined content).
-GLuint makeGlTexture(int width, int height, const void* pixels);
+// A linear-filtered, edge-clamped texture (RGBA unless told otherwise), bound; `pixels` may be
+// null (undefined content).
+GLuint makeGlTexture(int width, int height, const void* pixels, GLenum format = GL_RGBA);
 
 class GlTextures : private engine::TextureObserver {
   public:
@@ -52,6 +54,12 @@ class GlTextures : private engine::TextureObserver {
     const PictureCoverage* coverage(GLuint handle) const {
         auto found = coverage_.find(handle);
         return found == coverage_.end() ? nullptr : &found->second;
+    }
+    // Where a mostly transparent picture keeps its painted part (see PictureCrop); null for
+    // pictures stored whole.
+    const PictureCrop* crop(GLuint handle) const {
+        auto found = crops_.find(handle);
+        return found == crops_.end() ? nullptr : &found->second;
     }
     // Window pixels per picture pixel at the present window size: pictures uploaded from now
     // on are stored reduced where the window shows them smaller (see PictureReduction). The
@@ -89,6 +97,7 @@ class GlTextures : private engine::TextureObserver {
     size_t bytes_ = 0, peakBytes_ = 0;
     std::unordered_map<engine::Texture*, RenderTarget> targets_;
     std::unordered_map<GLuint, PictureCoverage> coverage_;  // main thread only
+    std::unordered_map<GLuint, PictureCrop> crops_;         // main thread only
     std::vector<GLuint> deadTextures_, deadFramebuffers_, deadRenderbuffers_;
 };
 

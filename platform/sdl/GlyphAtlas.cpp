@@ -12,6 +12,8 @@ namespace desktop {
 namespace {
 constexpr int kPadding = 1;          // transparent pixels between glyphs, against bleeding
 constexpr float kMaxEmPixels = 256;  // bigger text is scaled up from this size
+constexpr GLenum kFormat = GL_LUMINANCE_ALPHA;
+constexpr size_t kTexelBytes = 2;
 }  // namespace
 
 size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
@@ -22,8 +24,8 @@ size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
 }
 
 GlyphAtlas::GlyphAtlas(int side) : side_(side) {
-    std::vector<uint8_t> clear(size_t(side) * size_t(side) * 4, 0);
-    texture_ = makeGlTexture(side, side, clear.data());
+    std::vector<uint8_t> clear(size_t(side) * size_t(side) * kTexelBytes, 0);
+    texture_ = makeGlTexture(side, side, clear.data(), kFormat);
 }
 
 GlyphAtlas::~GlyphAtlas() {
@@ -39,10 +41,10 @@ float GlyphAtlas::quantiseDensity(float pixelsPerPoint, float fontSize) {
 
 void GlyphAtlas::reset() {
     // Old glyphs must not show through the padding of the new ones (linear filtering reads it).
-    std::vector<uint8_t> clear(size_t(side_) * size_t(side_) * 4, 0);
+    std::vector<uint8_t> clear(size_t(side_) * size_t(side_) * kTexelBytes, 0);
     gl.BindTexture(GL_TEXTURE_2D, texture_);
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side_, side_, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side_, side_, kFormat, GL_UNSIGNED_BYTE, clear.data());
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++resets_;
@@ -81,12 +83,13 @@ const GlyphAtlas::Glyph* GlyphAtlas::find(engine::Font& font, uint32_t codepoint
             }
             return nullptr;
         }
-        scratch_.resize(size_t(bitmap.width) * size_t(bitmap.height) * 4);
+        scratch_.resize(size_t(bitmap.width) * size_t(bitmap.height) * kTexelBytes);
         for (size_t i = 0; i < bitmap.alpha.size(); ++i)
-            std::fill_n(scratch_.begin() + ptrdiff_t(i * 4), 4, bitmap.alpha[i]);
+            std::fill_n(scratch_.begin() + ptrdiff_t(i * kTexelBytes), kTexelBytes,
+                        bitmap.alpha[i]);
         gl.BindTexture(GL_TEXTURE_2D, texture_);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, GL_RGBA,
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, kFormat,
                          GL_UNSIGNED_BYTE, scratch_.data());
         float side = float(side_);
         glyph.u0 = float(x) / side;

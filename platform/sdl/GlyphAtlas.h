@@ -1,8 +1,9 @@
 #pragma once
 // Glyph bitmaps from FreeType, packed into one texture in rows (shelves). Each glyph is kept per
-// font, code point and pixel density, as premultiplied white (coverage in every channel), so
-// text draws through the same shader and blending as pictures. When the texture is full the
-// atlas starts over; the renderer draws what it has batched first.
+// font, code point and pixel density, as premultiplied white: the coverage as both luminance
+// and alpha, which the shader reads as coverage in every channel, so text draws through the
+// same shader and blending as pictures at half the memory of RGBA. When the texture is full
+// the atlas starts over; the renderer draws what it has batched first.
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,6 +1,7 @@
 // Decoding ahead: the pictures a scene shows first are all decoded already when a scene that
 // was told it comes next is made, so its set-up leaves nothing to decode in its first frame.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ class PrefetchTest : public menustest::MenusTest {
         MenusTest::TearDown();
     }
 
+    // The pictures of the sprites under `node`.
+    static void shown(const engine::Node* node, std::vector<std::string>& names) {
+        if (auto* sprite = dynamic_cast<const engine::Sprite*>(node))
+            if (engine::Texture* texture = sprite->texture(); texture && !texture->isRenderTarget())
+                names.push_back(texture->name());
+        for (const engine::Node* child : node->children())
+            shown(child, names);
+    }
     // The pictures of the sprites under `node` that have no pixels yet.
     static void undecoded(const engine::Node* node, std::vector<std::string>& names) {
         if (auto* sprite = dynamic_cast<const engine::Sprite*>(node))
@@ -93,6 +102,44 @@ TEST_F(PrefetchTest, TheSceneTappedForAsSoonAsTheOneBeforeShowsHasItsPicturesDec
         EXPECT_EQ(late, std::vector<std::string>{});
         cache.pollAsync(true);
     }
+}
+
+// The guesses for the scenes not chosen go when one is chosen, before the chosen scene's own
+// pictures are decoded beside the present scene's; what the two scenes show stays.
+TEST_F(PrefetchTest, TheGuessesForTheScenesNotChosenLeaveTheCacheWhenOneIsChosen) {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    cache.setDecodeOnLoad(true);
+    cache.clear();
+    auto picturesOf = [](SceneId id) {
+        engine::RefPtr<engine::Scene> made(navigation::createScene(id));
+        std::vector<std::string> names;
+        shown(made.get(), names);
+        return names;
+    };
+    std::vector<std::string> map = picturesOf(SceneId::Level);
+    std::vector<std::string> moreGames = picturesOf(SceneId::MoreGames);
+    startScene(navigation::createScene(SceneId::MainMenu2));
+    std::vector<std::string> hub;
+    shown(scene(), hub);
+    navigation::prefetch(SceneId::MoreGames);
+    cache.pollAsync(true);
+    auto among = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    std::vector<std::string> guesses;  // more games' own pictures, decoded and held by nobody
+    for (const std::string& picture : moreGames)
+        if (!among(hub, picture) && !among(map, picture)) guesses.push_back(picture);
+    ASSERT_FALSE(guesses.empty());
+    for (const std::string& picture : guesses)
+        ASSERT_TRUE(cache.contains(picture)) << picture;
+
+    navigation::goTo(SceneId::Level);  // not entered yet: that is the next frame
+    for (const std::string& picture : guesses)
+        EXPECT_FALSE(cache.contains(picture)) << picture;
+    for (const auto* shownNow : {&hub, &map})
+        for (const std::string& picture : *shownNow)
+            EXPECT_TRUE(cache.contains(picture)) << picture;
+    cache.pollAsync(true);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/sdl/DesktopHost.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/PictureCrop.h"
 #include "platform/sdl/PictureReduction.h"
 #include "platform/sdl/SingleTouch.h"
 
@@ -374,6 +375,51 @@ TEST(PictureReduction, StoredPixelsAreAreaMeansOfThePictureEdgesIncluded) {
             EXPECT_EQ(stored[size_t(x) * 4], c.reds[size_t(x)]) << x;
             EXPECT_EQ(stored[size_t(x) * 4 + 3], 255) << x;
         }
+    }
+}
+
+// ---- mostly transparent pictures stored as their painted part
+
+TEST(PictureCrop, KeepsThePaintedPartWithOneClearTexelWhereItWasCut) {
+    // A 20 x 10 picture, transparent but for a rectangle of painted texels.
+    struct Case {
+        const char* name;
+        int left, top, right, bottom;  // painted, inclusive; right < 0 for none
+        bool cropped;
+        int x, y, width, height;
+    } cases[] = {
+        {"a block inside", 8, 3, 10, 5, true, 7, 2, 5, 5},
+        {"against the top left corner: no border past the picture", 0, 0, 2, 1, true, 0, 0, 4, 3},
+        {"against the bottom right corner", 17, 8, 19, 9, true, 16, 7, 4, 3},
+        {"nothing painted: one clear texel", 0, 0, -1, -1, true, 0, 0, 1, 1},
+        {"painted almost all over: kept whole", 1, 1, 18, 8, false, 0, 0, 0, 0},
+    };
+    const int width = 20, height = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> rgba(size_t(width * height * 4), 0);
+        for (int y = c.top; y <= c.bottom; ++y)
+            for (int x = c.left; x <= c.right; ++x)
+                for (int k = 0; k < 4; ++k)
+                    rgba[size_t((y * width + x) * 4 + k)] = uint8_t(x * 10 + y);
+        std::optional<desktop::PictureCrop> crop = desktop::cropFor(rgba, width, height);
+        ASSERT_EQ(crop.has_value(), c.cropped);
+        if (!crop) continue;
+        EXPECT_EQ(crop->x, c.x);
+        EXPECT_EQ(crop->y, c.y);
+        EXPECT_EQ(crop->width, c.width);
+        EXPECT_EQ(crop->height, c.height);
+        std::vector<uint8_t> kept = desktop::cropPicture(rgba, width, *crop);
+        ASSERT_EQ(kept.size(), size_t(c.width * c.height * 4));
+        // Every kept texel is the picture's own, and a texture coordinate of the whole picture
+        // lands on the same texel of the kept part.
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                EXPECT_EQ(kept[size_t((y * c.width + x) * 4)],
+                          rgba[size_t(((c.y + y) * width + c.x + x) * 4)]);
+        float u = (float(c.x) + 0.5f) / width, v = (float(c.y) + 0.5f) / height;
+        EXPECT_NEAR((u - crop->u0) * crop->scaleU * float(c.width), 0.5f, 1e-4f);
+        EXPECT_NEAR((v - crop->v0) * crop->scaleV * float(c.height), 0.5f, 1e-4f);
     }
 }
 

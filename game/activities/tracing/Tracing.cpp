@@ -284,6 +284,15 @@ void Tracing::holdLaterArrows(int strokeCount) {
         fetchAhead(strokes::arrowPicture(letterIndex_, capitals_, stroke), laterArrows_);
 }
 
+void Tracing::showStrokeArrow(int strokeNumber) {
+    // Strokes only go forward: the arrow of the stroke before is not shown again in this
+    // scene, so its picture (and graphics memory) goes now instead of with the scene.
+    std::string before = arrowSprite_->textureName();
+    arrowSprite_->setTexture(strokes::arrowPicture(letterIndex_, capitals_, strokeNumber));
+    std::erase_if(laterArrows_, [&](const auto& held) { return held->name() == before; });
+    engine::TextureCache::shared().removeIfUnused(before);
+}
+
 void Tracing::setUpHand() {
     hand_ = engine::Sprite::create(kHandPicture);
     float halfHeight = hand_->contentSize().height / 2;
@@ -481,8 +490,7 @@ void Tracing::reachTarget(Vec2 p) {
     if (target->tag() == strokes::kStrokeStartTag) {
         for (engine::Sprite* circle : reachedCircles_)
             circle->setVisible(false);
-        ++strokeNumber_;
-        arrowSprite_->setTexture(strokes::arrowPicture(letterIndex_, capitals_, strokeNumber_));
+        showStrokeArrow(++strokeNumber_);
         cat_->right(kNewStrokeCheer);
         for (size_t i = 1; i < remainingCircles_.size(); ++i) {
             if (remainingCircles_[i]->tag() == strokes::kStrokeStartTag) break;
@@ -511,6 +519,8 @@ void Tracing::completeLetter() {
         case Mode::Practice:
             schedule(&Tracing::move, kPracticeMoveDelay, "move");
             schedule(&Tracing::restart, kPracticeRestartDelay, "restart");
+            // The same letter comes again: the arrows of the strokes done decode meanwhile.
+            prefetchPictures(letterIndex_, capitals_, nextLetterPictures_);
             break;
         case Mode::Expert:
             schedule(&Tracing::move, kExpertMoveDelay, "move");

@@ -106,6 +106,7 @@ class Tracing : public engine::Scene {
     void setUpLetter();
     void setUpCircles();
     void holdLaterArrows(int strokeCount);
+    void showStrokeArrow(int strokeNumber);
     void setUpHand();
     void setUpPaint();
     void showPaintedPart();
@@ -156,7 +157,7 @@ class Tracing : public engine::Scene {
     std::vector<engine::Sprite*> remainingCircles_;
     std::vector<engine::Sprite*> reachedCircles_;
     PictureHold laterArrows_;         // strokes 2 on, decoded early
-    PictureHold nextLetterPictures_;  // expert mode: the next letter's scene shows them
+    PictureHold nextLetterPictures_;  // the scene that follows (next letter, or practice's same)
     int circleZ_ = 0;
     int firstHidden_ = 0;
     int strokeNumber_ = 0;

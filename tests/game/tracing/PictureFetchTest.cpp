@@ -77,17 +77,33 @@ TEST_F(PictureFetchTest, TheExpertRunDecodesTheNextLetterWhileTheWallIsShown) {
 }
 
 TEST_F(PictureFetchTest, LaterStrokesArrowsAreDecodedBeforeTheirStrokeAndOutliveARestart) {
-    // A has three strokes; practice starts the same letter again 4.4 s after it is done.
+    // A has three strokes; practice starts the same letter again 4.4 s after it is done, and
+    // the arrows of the strokes done, let go as each stroke ended, are decoded again for it.
     startTracing(Tracing::Mode::Practice, true, 1);
     Tracing* first = tracing();
     for (int stroke : {2, 3})
         EXPECT_TRUE(decoded(strokes::arrowPicture(1, true, stroke))) << stroke;
     ASSERT_GT(traceLetter(), 0);
+    runUntilAfterCompletion(4.3);
+    ASSERT_EQ(tracing(), first);
+    engine::TextureCache::shared().pollAsync(true);
+    for (int stroke : {1, 2, 3})
+        EXPECT_TRUE(decoded(strokes::arrowPicture(1, true, stroke))) << "before, " << stroke;
     runUntilAfterCompletion(4.5);
     ASSERT_NE(tracing(), nullptr);
     ASSERT_NE(tracing(), first);
-    for (int stroke : {2, 3})
-        EXPECT_TRUE(decoded(strokes::arrowPicture(1, true, stroke))) << stroke;
+    for (int stroke : {1, 2, 3})
+        EXPECT_TRUE(decoded(strokes::arrowPicture(1, true, stroke))) << "after, " << stroke;
+}
+
+TEST_F(PictureFetchTest, TheArrowOfAStrokeDoneLeavesTheCacheWhenTheNextStrokeBegins) {
+    // In the expert run the next scene is another letter: A's arrows are not fetched again.
+    startTracing(Tracing::Mode::Expert, true, 1);
+    ASSERT_EQ(traceLetter(), 3);
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    for (int stroke : {1, 2})
+        EXPECT_FALSE(cache.contains(strokes::arrowPicture(1, true, stroke))) << stroke;
+    EXPECT_EQ(tracing()->arrowSprite()->textureName(), strokes::arrowPicture(1, true, 3));
 }
 
 }  // namespace
