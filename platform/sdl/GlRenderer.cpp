@@ -78,6 +78,7 @@ void GlRenderer::beginFrame(const engine::Rect& sceneArea) {
         ++nestedFrames_;
         return;
     }
+    inFrame_ = true;
     drawCalls_ = 0;
     triangles_ = 0;
     textures_->collectGarbage();
@@ -118,6 +119,7 @@ void GlRenderer::endFrame() {
     lastFrameDrawCalls_ = drawCalls_;
     lastFrameTriangles_ = triangles_;
     capture_ = nullptr;
+    inFrame_ = false;
 }
 
 void GlRenderer::applySurface() {
@@ -167,6 +169,12 @@ void GlRenderer::endRenderTexture() {
     clipStack_.pop_back();
     applySurface();
     applyClipState();
+    // A picture drawn between frames (a canvas baking its dots) is finished before the frame
+    // that shows it. Otherwise llvmpipe still counts the picture as being drawn into when the
+    // frame shows it, and stops the frame there until what the frame drew so far is painted
+    // (6-20 ms a bake on a busy machine, most of the tracing scene's slow frames). Waiting
+    // for the small pass itself costs less, and the frame's own pass stays whole.
+    if (!inFrame_ && surfaceStack_.empty()) gl.Finish();
 }
 
 // ---- clipping: level n owns stencil bit n

@@ -152,6 +152,7 @@ class GlRenderer : public engine::Renderer {
     std::vector<ClipLevel> clips_;
     std::vector<std::vector<ClipLevel>> clipStack_;  // saved while drawing into a texture
     int nestedFrames_ = 0;                           // frames begun inside a render texture
+    bool inFrame_ = false;                           // between beginFrame and endFrame
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
     int triangles_ = 0;
