@@ -201,10 +201,14 @@ void Diploma::stopMoving2(float) {
 }
 
 // The flash's frame would otherwise decode them itself (the photo is larger than the screen);
-// the cache keeps them until the scene goes.
+// the cache keeps them until the scene goes. The camera's screen-sized picture is made now
+// too: making it (about 4 ms on the software renderer) is no part of taking the photo.
 void Diploma::decodePhotoAhead(float) {
     for (const char* picture : {kPhotoPicture, kFlashPicture})
         engine::TextureCache::shared().loadAsync(picture);
+    camera_ = engine::RefPtr<engine::RenderTexture>(engine::RenderTexture::create(
+        2 * origin_.x + visible_.width, 2 * origin_.y + visible_.height));
+    camera_->clear({0, 0, 0, 0});
 }
 
 // The photo: a snapshot of the landscape, the cat and its card, clipped to a photo shape and
@@ -225,15 +229,15 @@ void Diploma::back(float) {
     // landscape layer, is first put where it stands beside the card on screen.
     float width = 2 * origin_.x + visible_.width;
     float height = 2 * origin_.y + visible_.height;
-    auto* camera = engine::RenderTexture::create(width, height);
+    if (!camera_) decodePhotoAhead(0);
     cat_->setPositionX(centre_.x - kBesideCentre);
-    camera->begin();
-    camera->visitNode(background_);
-    camera->visitNode(cat_);
-    camera->visitNode(diplomaCard_);
-    camera->end();
+    camera_->begin();
+    camera_->visitNode(background_);
+    camera_->visitNode(cat_);
+    camera_->visitNode(diplomaCard_);
+    camera_->end();
 
-    snapshot_ = engine::Sprite::createWithTexture(camera->texture());
+    snapshot_ = engine::Sprite::createWithTexture(camera_->texture());
     snapshot_->setContentSize({width, height});
     snapshot_->setFlippedY(true);
     auto* frameProbe = engine::Sprite::create(kPhotoPicture);

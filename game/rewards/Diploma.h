@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -76,6 +77,7 @@ class Diploma : public engine::Scene {
     engine::ClippingNode* photo_ = nullptr;
     engine::Sprite* photoFrame_ = nullptr;
     engine::Sprite* snapshot_ = nullptr;
+    engine::RefPtr<engine::RenderTexture> camera_;  // made ahead of the photo
     engine::Vec2 origin_;
     engine::Size visible_;
     engine::Vec2 centre_;
