@@ -113,36 +113,57 @@ ParticleSystem::ParticleSystem() : state_(std::make_unique<State>()) {
 
 ParticleSystem::~ParticleSystem() = default;
 
+namespace {
+
+// Scenes burst the same few files again and again: a file read as before is not parsed again
+// (the bytes are compared, so a file changed on disk is read anew). Null when the file is
+// missing or malformed (warned once).
+const ParticleDefinition* definitionOf(const std::string& plistFile) {
+    auto bytes = Resources::shared().read(plistFile);  // warns about a missing file itself
+    if (!bytes) return nullptr;
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    static std::unordered_map<std::string, std::pair<std::string, ParticleDefinition>> parsed;
+    auto known = parsed.find(plistFile);
+    if (known != parsed.end() && known->second.first == text) return &known->second.second;
+    try {
+        ParticleDefinition definition = ParticleDefinition::parse(text, plistFile);
+        auto& entry = parsed[plistFile] = {std::string(text), std::move(definition)};
+        return &entry.second;
+    } catch (const ParticleLoadError& error) {
+        warnOnce("particles:" + plistFile, error.what());
+        return nullptr;
+    }
+}
+
+// The picture file a definition names, when it is there or nothing is embedded instead.
+std::string filePictureOf(const ParticleDefinition& d, const std::string& plistFile) {
+    std::string picture =
+        d.textureFileName.empty() ? "" : directoryOf(plistFile) + d.textureFileName;
+    if (!picture.empty() && (d.textureImageData.empty() || Resources::shared().find(picture)))
+        return picture;
+    return {};
+}
+
+}  // namespace
+
+std::string ParticleSystem::pictureOf(const std::string& plistFile) {
+    const ParticleDefinition* definition = definitionOf(plistFile);
+    return definition ? filePictureOf(*definition, plistFile) : std::string();
+}
+
 void ParticleSystem::load(const std::string& plistFile) {
     State& s = *state_;
     s.file = plistFile;
-    auto bytes = Resources::shared().read(plistFile);  // warns about a missing file itself
-    if (!bytes) return;
-    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    // Scenes burst the same few files again and again: a file read as before is not parsed
-    // again (the bytes are compared, so a file changed on disk is read anew).
-    static std::unordered_map<std::string, std::pair<std::string, ParticleDefinition>> parsed;
-    auto known = parsed.find(plistFile);
-    if (known != parsed.end() && known->second.first == text) {
-        s.definition = known->second.second;
-    } else {
-        try {
-            s.definition = ParticleDefinition::parse(text, plistFile);
-        } catch (const ParticleLoadError& error) {
-            warnOnce("particles:" + plistFile, error.what());
-            return;
-        }
-        parsed[plistFile] = {std::string(text), s.definition};
-    }
+    const ParticleDefinition* definition = definitionOf(plistFile);
+    if (!definition) return;
+    s.definition = *definition;
     s.valid = true;
     s.active = true;
     s.definition.blend = forPremultiplied(s.definition.blend);
     s.particles.reserve(size_t(std::min(s.definition.maxParticles, 1024)));
 
     const ParticleDefinition& d = s.definition;
-    std::string picture =
-        d.textureFileName.empty() ? "" : directoryOf(plistFile) + d.textureFileName;
-    if (!picture.empty() && (d.textureImageData.empty() || Resources::shared().find(picture))) {
+    if (std::string picture = filePictureOf(d, plistFile); !picture.empty()) {
         s.texture = TextureCache::shared().get(picture);  // warns once when missing
         if (s.texture) s.textureName = picture;
     } else if (!d.textureImageData.empty()) {

@@ -28,6 +28,9 @@ public:
 
     // Never null.
     static ParticleSystem* create(const std::string& plistFile);
+    // The picture file a particle file draws with, for a scene to decode ahead; empty when the
+    // file is missing, malformed or carries its picture inside.
+    static std::string pictureOf(const std::string& plistFile);
     ParticleSystem();
     ~ParticleSystem() override;
 

@@ -6,6 +6,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -247,7 +248,7 @@ void Tracing::setUpCircles() {
     strokePoints_ = strokes::storedCheckpoints(letterIndex_, capitals_);
     strokes::DecodedLetter letter = strokes::decode(strokePoints_);
     firstHidden_ = letter.firstHidden;
-    holdLaterArrows(letter.strokeCount);
+    holdLaterPictures(letter.strokeCount);
     // Placed while the picture still has its scale of 1, before it pops in.
     Vec2 picturePosition = letterPicture_->position();
     engine::Size pictureSize = letterPicture_->contentSize();
@@ -278,10 +279,13 @@ void Tracing::setUpCircles() {
         kCircleAppearDelay, "circlesAppear");
 }
 
-void Tracing::holdLaterArrows(int strokeCount) {
+void Tracing::holdLaterPictures(int strokeCount) {
     // A new stroke changes the arrow's picture: decoding it then would stall that frame.
     for (int stroke = 2; stroke <= strokeCount; ++stroke)
         fetchAhead(strokes::arrowPicture(letterIndex_, capitals_, stroke), laterArrows_);
+    // So would the burst of the finished letter, with its star (2-5 ms of update).
+    if (std::string star = engine::ParticleSystem::pictureOf(kLetterBurst); !star.empty())
+        fetchAhead(star, burstPicture_);
 }
 
 void Tracing::showStrokeArrow(int strokeNumber) {

@@ -105,7 +105,7 @@ class Tracing : public engine::Scene {
     void setUpWorld();
     void setUpLetter();
     void setUpCircles();
-    void holdLaterArrows(int strokeCount);
+    void holdLaterPictures(int strokeCount);
     void showStrokeArrow(int strokeNumber);
     void setUpHand();
     void setUpPaint();
@@ -157,6 +157,7 @@ class Tracing : public engine::Scene {
     std::vector<engine::Sprite*> remainingCircles_;
     std::vector<engine::Sprite*> reachedCircles_;
     PictureHold laterArrows_;         // strokes 2 on, decoded early
+    PictureHold burstPicture_;        // the finished letter's burst, decoded early
     PictureHold nextLetterPictures_;  // the scene that follows (next letter, or practice's same)
     int circleZ_ = 0;
     int firstHidden_ = 0;

@@ -277,6 +277,16 @@ TEST_F(ParticleTest, EmbeddedPictureIsUsedWhenTheNamedFileIsAbsent) {
     EXPECT_EQ(renderer.calls[0].texture->pixels().size(), 4u * 2 * 4);
 }
 
+// What a scene decodes ahead for a burst is the picture the burst will draw with.
+TEST_F(ParticleTest, PictureOfNamesTheFileTheSystemDrawsWith) {
+    EXPECT_EQ(ParticleSystem::pictureOf("res/puff.plist"), "") << "no file yet";
+    EXPECT_EQ(make()->textureName(), "res/dot.png");
+    EXPECT_EQ(ParticleSystem::pictureOf("res/puff.plist"), "res/dot.png");
+    make({{"textureFileName", "<string>absent.png</string>"},
+          {"textureImageData", "<string>" + base64(gzip({1, 2, 3})) + "</string>"}});
+    EXPECT_EQ(ParticleSystem::pictureOf("res/puff.plist"), "") << "carried inside";
+}
+
 TEST_F(ParticleTest, EmbeddedPictureDecoding) {
     enginetest::writeSolidPng(resourceRoot / "e.png", 2, 2);
     std::ifstream in(resourceRoot / "e.png", std::ios::binary);
