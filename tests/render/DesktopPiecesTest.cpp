@@ -214,12 +214,31 @@ void writeSilentWav(const std::filesystem::path& path) {
     out.write(silence.data(), std::streamsize(silence.size()));
 }
 
+// A resource root of the test's own, holding one-second WAVs "res/NAME.wav" on SDL's silent
+// driver; it goes with the test, a skipped one too.
+class SoundFolder {
+  public:
+    SoundFolder(const std::string& tag, std::initializer_list<const char*> names)
+        : root_(std::filesystem::temp_directory_path() /
+                ("lp-" + tag + "-" + std::to_string(::getpid()))) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::filesystem::create_directories(root_ / "res");
+        for (const char* name : names)
+            writeSilentWav(root_ / "res" / (std::string(name) + ".wav"));
+        engine::Resources::shared().setRoot(root_);
+    }
+    ~SoundFolder() {
+        engine::Resources::shared().setRoot({});
+        std::filesystem::remove_all(root_);
+    }
+    const std::filesystem::path& root() const { return root_; }
+
+  private:
+    std::filesystem::path root_;
+};
+
 TEST(MixerAudio, AStolenChannelLeavesTheOldIdHarmless) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto root = std::filesystem::temp_directory_path() / ("lp-mixer-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "res");
-    writeSilentWav(root / "res" / "hum.wav");
-    engine::Resources::shared().setRoot(root);
+    SoundFolder folder("mixer", {"hum"});
     {
         desktop::MixerAudio audio;
         if (!audio.isOpen()) GTEST_SKIP() << "no audio driver at all";
@@ -245,18 +264,10 @@ TEST(MixerAudio, AStolenChannelLeavesTheOldIdHarmless) {
         audio.stopMusic();
         EXPECT_FALSE(audio.isMusicPlaying());
     }
-    engine::Resources::shared().setRoot({});
-    std::filesystem::remove_all(root);
 }
 
 TEST(MixerAudio, DecodedEffectsStayWithinTheBudgetAndAPlayingOneIsNeverCut) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto root =
-        std::filesystem::temp_directory_path() / ("lp-budget-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "res");
-    for (const char* name : {"a", "b", "c", "d"})
-        writeSilentWav(root / "res" / (std::string(name) + ".wav"));
-    engine::Resources::shared().setRoot(root);
+    SoundFolder folder("budget", {"a", "b", "c", "d"});
     {
         // A second of sound decoded at 44.1 kHz, 16-bit stereo; room for two and a half.
         constexpr size_t kSecond = 44100 * 2 * 2;
@@ -281,19 +292,11 @@ TEST(MixerAudio, DecodedEffectsStayWithinTheBudgetAndAPlayingOneIsNeverCut) {
         for (int id : {humming, again, third})
             EXPECT_TRUE(audio.isEffectPlaying(id)) << id;
     }
-    engine::Resources::shared().setRoot({});
-    std::filesystem::remove_all(root);
 }
 
 TEST(MixerAudio, PreloadedEffectsDecodeAsideAndPlayWhenAsked) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto root =
-        std::filesystem::temp_directory_path() / ("lp-preload-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "res");
-    for (const char* name : {"a", "b", "c"})
-        writeSilentWav(root / "res" / (std::string(name) + ".wav"));
-    std::ofstream(root / "res" / "broken.wav") << "not a sound";
-    engine::Resources::shared().setRoot(root);
+    SoundFolder folder("preload", {"a", "b", "c"});
+    std::ofstream(folder.root() / "res" / "broken.wav") << "not a sound";
     {
         desktop::MixerAudio audio;
         if (!audio.isOpen()) GTEST_SKIP() << "no audio driver at all";
@@ -318,8 +321,6 @@ TEST(MixerAudio, PreloadedEffectsDecodeAsideAndPlayWhenAsked) {
         for (const char* name : {"res/a.wav", "res/b.wav", "res/c.wav"})
             audio.preloadEffect(name);
     }
-    engine::Resources::shared().setRoot({});
-    std::filesystem::remove_all(root);
 }
 
 // ---- pictures stored reduced on small windows
