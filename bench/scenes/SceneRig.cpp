@@ -102,20 +102,20 @@ SceneRig::SceneRig(const std::string& assetDir, bool draw, bool deterministicLoa
     driver_ = std::make_unique<headless::AutomationDriver>(*director_);
     director_->setFrameListener([this](const engine::Director::FrameCost& cost) {
         FrameSample sample;
-        sample.scene = sceneIndex(runningSceneName());
-        sample.time = director_->time();
-        sample.update = cost.update;
-        sample.draw = cost.draw;
+        sample.scene = uint16_t(sceneIndex(runningSceneName()));
+        sample.time = float(director_->time());
+        sample.update = float(cost.update);
+        sample.draw = float(cost.draw);
         if (drawing_) {
-            sample.drawCalls = renderer_->drawCallsLastFrame();
-            sample.triangles = renderer_->trianglesLastFrame();
+            sample.drawCalls = uint32_t(renderer_->drawCallsLastFrame());
+            sample.triangles = uint32_t(renderer_->trianglesLastFrame());
         }
         sample.creation = cost.sceneEntered || cost.sceneRequested;
         sample.entered = cost.sceneEntered;
         sample.requested = cost.sceneRequested;
         size_t held = renderer_->textures().bytes();
-        sample.residentMb = double(residentBytes()) / (1 << 20);
-        sample.textureMb = double(held) / (1 << 20);
+        sample.residentMb = float(double(residentBytes()) / (1 << 20));
+        sample.textureMb = float(double(held) / (1 << 20));
         samples_.push_back(sample);
         notePeakResident(sample);
         if (held > atPeakBytes_) {

@@ -4,6 +4,8 @@
 // of the drawing, draw calls and triangles. Scenes are entered by navigation::goTo or by
 // whatever drives the automation driver (taps, bots).
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,16 +18,18 @@
 
 namespace bench {
 
+// Floats and a deque: the bots' session logs some 45,000 frames, and the log's memory counts
+// in the peak the session measures (64-byte samples in a doubling vector held 4 MB).
 struct FrameSample {
-    int scene = 0;                // index into SceneRig::sceneNames()
-    double time = 0;              // virtual seconds at the end of the frame
-    double update = 0, draw = 0;  // wall seconds
-    int drawCalls = 0, triangles = 0;
-    bool creation = false;   // a frame that made or entered a scene
-    bool entered = false;    // the first frame of a new scene (its entry and first drawing)
-    bool requested = false;  // the frame whose callbacks set up the next scene
-    double residentMb = 0;   // the process's resident memory at the end of the frame
-    double textureMb = 0;    // graphics memory held by pictures and render targets then
+    float time = 0;              // virtual seconds at the end of the frame
+    float update = 0, draw = 0;  // wall seconds
+    float residentMb = 0;        // the process's resident memory at the end of the frame
+    float textureMb = 0;         // graphics memory held by pictures and render targets then
+    uint32_t drawCalls = 0, triangles = 0;
+    uint16_t scene = 0;       // index into SceneRig::sceneNames()
+    bool creation = false;    // a frame that made or entered a scene
+    bool entered = false;     // the first frame of a new scene (its entry and first drawing)
+    bool requested = false;   // the frame whose callbacks set up the next scene
 };
 
 class SceneRig {
@@ -55,7 +59,7 @@ class SceneRig {
     // Draws the running scene `count` times without stepping; wall seconds of each.
     std::vector<double> drawFrozen(int count);
 
-    const std::vector<FrameSample>& samples() const { return samples_; }
+    const std::deque<FrameSample>& samples() const { return samples_; }
     const std::vector<std::string>& sceneNames() const { return names_; }
     std::string runningSceneName() const;
     int sceneIndex(const std::string& name);
@@ -76,7 +80,7 @@ class SceneRig {
     desktop::GlRenderer* renderer_ = nullptr;
     std::unique_ptr<engine::Director> director_;
     std::unique_ptr<headless::AutomationDriver> driver_;
-    std::vector<FrameSample> samples_;
+    std::deque<FrameSample> samples_;
     std::vector<std::string> names_;
     bool drawing_ = true;
     std::string dataDir_;
