@@ -127,6 +127,7 @@ void Diploma::setUp() {
     scheduleOnce([this](float dt) { playSound(dt); }, kFirstChime, "playSound");
     scheduleOnce([this](float dt) { decodePhotoAhead(dt); }, kPhotoTime - kPhotoDecodeAhead,
                  "decodePhotoAhead");
+    scheduleOnce([this](float dt) { takePhoto(dt); }, kPhotoTime - kPhotoTakenAhead, "takePhoto");
     scheduleOnce([this](float dt) { back(dt); }, kPhotoTime, "back");
     scheduleOnce([this](float dt) { dropHat(dt); }, kHatTime, "dropHat");
 }
@@ -211,8 +212,25 @@ void Diploma::decodePhotoAhead(float) {
     camera_->clear({0, 0, 0, 0});
 }
 
-// The photo: a snapshot of the landscape, the cat and its card, clipped to a photo shape and
-// tilted in its frame.
+// The snapshot of the landscape, the cat and its card. Drawn in the flash's own frame it was
+// 5 ms of update beside that frame's heavy drawing (17 ms in all on the software renderer);
+// a frame earlier the photo misses one frame of the cat's idle animation. Each node is drawn
+// with its own transform only, so the cat, which lives in the scrolled landscape layer, stands
+// where it is beside the card on screen for the camera only.
+void Diploma::takePhoto(float) {
+    if (!camera_) decodePhotoAhead(0);
+    float standing = cat_->position().x;
+    cat_->setPositionX(centre_.x - kBesideCentre);
+    camera_->begin();
+    camera_->visitNode(background_);
+    camera_->visitNode(cat_);
+    camera_->visitNode(diplomaCard_);
+    camera_->end();
+    cat_->setPositionX(standing);
+    photoTaken_ = true;
+}
+
+// The photo: the snapshot clipped to a photo shape and tilted in its frame.
 void Diploma::back(float) {
     progressBar_->runAction(engine::MoveBy::create(2.0f, {0, kBarLift}));
 
@@ -225,17 +243,10 @@ void Diploma::back(float) {
     cat_->clearTracks();
     Utilities::playEffect(kCameraSound);
 
-    // Each node is drawn with its own transform only, so the cat, which lives in the scrolled
-    // landscape layer, is first put where it stands beside the card on screen.
+    if (!photoTaken_) takePhoto(0);
+    cat_->setPositionX(centre_.x - kBesideCentre);
     float width = 2 * origin_.x + visible_.width;
     float height = 2 * origin_.y + visible_.height;
-    if (!camera_) decodePhotoAhead(0);
-    cat_->setPositionX(centre_.x - kBesideCentre);
-    camera_->begin();
-    camera_->visitNode(background_);
-    camera_->visitNode(cat_);
-    camera_->visitNode(diplomaCard_);
-    camera_->end();
 
     snapshot_ = engine::Sprite::createWithTexture(camera_->texture());
     snapshot_->setContentSize({width, height});

@@ -32,6 +32,9 @@ class Diploma : public engine::Scene {
     static constexpr float kPhotoTime = 12.7f;
     // How long before the flash the photo's pictures start decoding in the background.
     static constexpr float kPhotoDecodeAhead = 2.0f;
+    // The camera draws the photo in the frame before the flash (a frame and a half ahead, so
+    // that the timer falls in that frame and not in the flash's).
+    static constexpr float kPhotoTakenAhead = 0.025f;
     static constexpr float kMapDelay = 2.9f;
 
     static Diploma* createScene();
@@ -48,6 +51,7 @@ class Diploma : public engine::Scene {
     void stopMoving(float dt);
     void stopMoving2(float dt);
     void decodePhotoAhead(float dt);
+    void takePhoto(float dt);
     void back(float dt);
     void goToMenu(float dt);
 
@@ -78,6 +82,7 @@ class Diploma : public engine::Scene {
     engine::Sprite* photoFrame_ = nullptr;
     engine::Sprite* snapshot_ = nullptr;
     engine::RefPtr<engine::RenderTexture> camera_;  // made ahead of the photo
+    bool photoTaken_ = false;                       // the camera holds the photo
     engine::Vec2 origin_;
     engine::Size visible_;
     engine::Vec2 centre_;

@@ -408,6 +408,10 @@ void Flashcards::pressCard() {
 void Flashcards::prepareTurn(int index) {
     int word = worldOffset_ + index + 1;
     engine::TextureCache& cache = engine::TextureCache::shared();
+    // The sparkle's star too: the first turn decoded it in its frame (with the word's picture,
+    // 9 ms of update in the bots' session).
+    if (std::string star = engine::ParticleSystem::pictureOf(kSparkle); !star.empty())
+        cache.loadAsync(star);
     cache.loadAsync(wordCardPicture(word));
     if (!capitals_) cache.loadAsync(wordOverlayPicture(word));
     Director::instance().audio().preloadEffect(wordSound(word));

@@ -60,6 +60,13 @@ constexpr float kPracticeMoveDelay = 4.4f;
 constexpr float kPracticeRestartDelay = 4.4f;
 constexpr float kExpertMoveDelay = 2.0f;
 constexpr float kExpertRestartDelay = 7.2f;
+// The next scene's pictures start decoding once the finished letter's burst (practice) or the
+// wall's slide (expert) is over, one picture a step: all of them at once, in the letter's own
+// frame, took the cores the renderer was drawing that frame with (16-24 ms).
+constexpr float kPracticeFetchDelay = 2.0f;
+constexpr float kExpertFetchDelay = 3.0f;
+constexpr float kPacedFetchInterval = 0.1f;
+constexpr const char* kPacedFetchKey = "fetchNextScenePictures";
 constexpr float kRewardDelay = 22.8f;  // after move at Z: the wall's finale has run
 constexpr float kWalkTime = 3.0f;
 constexpr Vec2 kWalkDistance{200, 0};
@@ -111,6 +118,18 @@ int strokeCountOf(int letterIndex, bool capitals) {
     return strokes::decode(strokes::storedCheckpoints(letterIndex, capitals)).strokeCount;
 }
 
+// The letter's own pictures first: those are the ones still to decode when a scene asks.
+std::vector<std::string> picturesOf(int letterIndex, bool capitals) {
+    std::vector<std::string> pictures{strokes::outlinePicture(letterIndex, capitals),
+                                      strokes::fillPicture(letterIndex, capitals)};
+    for (int stroke = 1; stroke <= strokeCountOf(letterIndex, capitals); ++stroke)
+        pictures.push_back(strokes::arrowPicture(letterIndex, capitals, stroke));
+    for (const char* shared : {kWhiteCircle, kPinkCircle, kHandPicture, kCatPicture,
+                               Tracing::kBoardPicture, Tracing::kHangerPicture})
+        pictures.emplace_back(shared);
+    return pictures;
+}
+
 std::string letterName(int letterIndex) {
     return engine::stringf("res/%ie.mp3", letterIndex);
 }
@@ -127,13 +146,31 @@ void Tracing::clearBoardPoints() {
 }
 
 void Tracing::prefetchPictures(int letterIndex, bool capitals, PictureHold& held) {
-    for (const char* picture :
-         {kWhiteCircle, kPinkCircle, kHandPicture, kCatPicture, kBoardPicture, kHangerPicture})
+    for (const std::string& picture : picturesOf(letterIndex, capitals))
         fetchAhead(picture, held);
-    fetchAhead(strokes::outlinePicture(letterIndex, capitals), held);
-    fetchAhead(strokes::fillPicture(letterIndex, capitals), held);
-    for (int stroke = 1; stroke <= strokeCountOf(letterIndex, capitals); ++stroke)
-        fetchAhead(strokes::arrowPicture(letterIndex, capitals, stroke), held);
+}
+
+void Tracing::fetchNextScenePictures(int letterIndex, float delay) {
+    pacedPictures_ = picturesOf(letterIndex, capitals_);
+    std::reverse(pacedPictures_.begin(), pacedPictures_.end());  // taken from the back
+    scheduleOnce(
+        [this](float) {
+            fetchNextPacedPicture();
+            schedule([this](float) { fetchNextPacedPicture(); }, kPacedFetchInterval,
+                     kPacedFetchKey);
+        },
+        delay, kPacedFetchKey);
+}
+
+void Tracing::fetchNextPacedPicture() {
+    // Those the cache has cost nothing; one picture to decode is enough for this step.
+    while (!pacedPictures_.empty()) {
+        auto kept = engine::TextureCache::shared().fetchAhead(pacedPictures_.back());
+        pacedPictures_.pop_back();
+        if (!kept) return;
+        nextLetterPictures_.push_back(kept);
+    }
+    unschedule(kPacedFetchKey);
 }
 
 void Tracing::prefetchPicturesForSettings(PictureHold& held) {
@@ -524,7 +561,7 @@ void Tracing::completeLetter() {
             schedule(&Tracing::move, kPracticeMoveDelay, "move");
             schedule(&Tracing::restart, kPracticeRestartDelay, "restart");
             // The same letter comes again: the arrows of the strokes done decode meanwhile.
-            prefetchPictures(letterIndex_, capitals_, nextLetterPictures_);
+            fetchNextScenePictures(letterIndex_, kPracticeFetchDelay);
             break;
         case Mode::Expert:
             schedule(&Tracing::move, kExpertMoveDelay, "move");
@@ -532,7 +569,7 @@ void Tracing::completeLetter() {
             hangMiniaturesAhead();
             // The next letter's scene follows; its pictures decode while the wall is shown.
             if (letterIndex_ < kLastLetter)
-                prefetchPictures(letterIndex_ + 1, capitals_, nextLetterPictures_);
+                fetchNextScenePictures(letterIndex_ + 1, kExpertFetchDelay);
             break;
     }
 

@@ -117,6 +117,10 @@ class Tracing : public engine::Scene {
     void completeLetter();
     void replaceWithLetter(int letterIndex);
 
+    // Starts decoding the pictures of the scene that follows, `delay` seconds from now and one
+    // picture at a time.
+    void fetchNextScenePictures(int letterIndex, float delay);
+    void fetchNextPacedPicture();
     // The letter wall (expert mode), in its own file.
     // Expert mode hangs the traced letter's miniature at set-up, hidden, and the others one a
     // frame after the letter is done; the wall shows them.
@@ -159,6 +163,7 @@ class Tracing : public engine::Scene {
     PictureHold laterArrows_;         // strokes 2 on, decoded early
     PictureHold burstPicture_;        // the finished letter's burst, decoded early
     PictureHold nextLetterPictures_;  // the scene that follows (next letter, or practice's same)
+    std::vector<std::string> pacedPictures_;  // still to fetch for it, the next one last
     int circleZ_ = 0;
     int firstHidden_ = 0;
     int strokeNumber_ = 0;

@@ -269,15 +269,17 @@ TEST_F(FlashcardsTest, LetterPicturesArriveAfterOneSecondAndFitTheCard) {
     }
 }
 
-// Turning a card must not decode its word in that frame: the card in view has it ready; a card
-// left unturned lets it go, a turned one keeps it.
+// Turning a card must not decode its word or its sparkle in that frame: the card in view has them
+// ready; a card left unturned lets its word go, a turned one keeps it.
 TEST_F(FlashcardsTest, TheCardInViewHasItsWordReadyUntilTheChildMovesOn) {
     startCards(2, false);  // words 27 to 52, with their small-letter overlays
     run(1.1);
     engine::TextureCache& cache = engine::TextureCache::shared();
+    std::string star = engine::ParticleSystem::pictureOf("res/particle_0.plist");
+    ASSERT_FALSE(star.empty());
     auto ready = [&](int word) {
         return cache.contains(engine::stringf("res/card_%i.png", word)) &&
-               cache.contains(engine::stringf("res/l_%i.png", word));
+               cache.contains(engine::stringf("res/l_%i.png", word)) && cache.contains(star);
     };
     EXPECT_TRUE(ready(27));
     nextCard();

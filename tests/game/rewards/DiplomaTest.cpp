@@ -109,8 +109,10 @@ TEST_F(DiplomaTest, TheCeremonyRunsOnItsTimeline) {
     // The cat stands 142 left of the screen's middle column, and the card comes to rest 62
     // right of the centre.
     float centreX = origin().x + visible().width / 2;
-    EXPECT_FLOAT_EQ(diploma->worldLayer()->position().x + diploma->cat()->position().x,
-                    -1920 + 2000 + visible().width / 2 - 142);
+    auto catOnScreen = [&] {
+        return diploma->worldLayer()->position().x + diploma->cat()->position().x;
+    };
+    EXPECT_FLOAT_EQ(catOnScreen(), -1920 + 2000 + visible().width / 2 - 142);
     run(2.1);
     EXPECT_NEAR(diploma->diplomaCard()->position().x, centreX + 62, 0.01f);
 
@@ -119,6 +121,14 @@ TEST_F(DiplomaTest, TheCeremonyRunsOnItsTimeline) {
     for (const char* picture : {"res/photo.png", "res/circle.png"}) {
         ASSERT_TRUE(engine::TextureCache::shared().contains(picture)) << picture;
         EXPECT_TRUE(engine::TextureCache::shared().get(picture)->hasPixels()) << picture;
+    }
+
+    // The camera takes the photo in the frame before the flash; on screen the cat stays put
+    // until the flash.
+    for (int frames = 0; !diploma->photo() && frames < 10; ++frames) {
+        EXPECT_TRUE(diploma->cat()->isVisible());
+        EXPECT_FLOAT_EQ(catOnScreen(), -1920 + 2000 + visible().width / 2 - 142);
+        frame();
     }
 
     run(start + 12.75 - director->time());

@@ -62,11 +62,19 @@ TEST_F(PictureFetchTest, TheModeMenuDecodesTheTracingOfABeforeAButtonIsTapped) {
 }
 
 TEST_F(PictureFetchTest, TheExpertRunDecodesTheNextLetterWhileTheWallIsShown) {
+    // Not while the finished letter bursts and the wall comes down (the decoding took the cores
+    // those frames are drawn with), but before the wall has stood a second.
     startTracing(Tracing::Mode::Expert, true, 1);
     ASSERT_GT(traceLetter(), 0);
-    runUntilAfterCompletion(1);
-    for (const std::string& picture : picturesOf(2, true))
-        EXPECT_TRUE(decoded(picture)) << picture;
+    struct Moment {
+        double afterCompletion;
+        bool decodedYet;
+    } moments[] = {{0, false}, {1.5, false}, {2.9, false}, {4.0, true}, {7.1, true}};
+    for (const Moment& m : moments) {
+        runUntilAfterCompletion(m.afterCompletion);
+        for (const std::string& picture : picturesOf(2, true))
+            EXPECT_EQ(decoded(picture), m.decodedYet) << picture << " at " << m.afterCompletion;
+    }
     engine::RefPtr<engine::Texture> outline =
         engine::TextureCache::shared().get(strokes::outlinePicture(2, true));
 
