@@ -150,7 +150,8 @@ void GlRenderer::beginRenderTexture(engine::Texture* target, engine::Size area, 
                        engine::Rect{{0, 0}, area},
                        float(rt->width) / area.width,
                        rt->hasStencil,
-                       false};
+                       false,
+                       target};
     applySurface();
     applyClipState();
     if (clear) {
@@ -183,6 +184,11 @@ void GlRenderer::beginStencil(float alphaThreshold, bool inverted) {
     flush();
     size_t level = clips_.size();
     clips_.push_back({std::isnan(alphaThreshold) ? 1.0f : alphaThreshold, inverted, true});
+    if (!surface_.hasStencil && surface_.target) {  // the first clip in this render texture
+        const GlTextures::RenderTarget* rt = textures_->addStencil(surface_.target);
+        surface_.hasStencil = rt && rt->hasStencil;
+        applySurface();
+    }
     if (level >= size_t(std::min(kMaxClipLevels, stencilBits_)))
         engine::warnOnce("clip-depth",
                          "clipping nodes nested too deep: the inner ones do not clip");

@@ -98,6 +98,7 @@ class GlRenderer : public engine::Renderer {
         float pixelsPerPoint = 1;
         bool hasStencil = true;
         bool discard = false;  // a render texture that could not be made
+        engine::Texture* target = nullptr;  // the render texture, if it is one
     };
     struct ClipLevel {
         float alphaThreshold = 1;

@@ -194,15 +194,14 @@ const GlTextures::RenderTarget* GlTextures::renderTarget(engine::Texture* textur
     if (!makeRenderTarget(*texture, target)) return nullptr;
     std::lock_guard lock(mutex_);
     texture->setRendererHandle(target.texture);
-    // Colour, and at least a stencil byte a pixel.
-    size_t pixels = size_t(target.width) * size_t(target.height);
-    own(*texture, pixels * 4 + (target.stencil ? pixels : 0));
+    own(*texture, size_t(target.width) * size_t(target.height) * 4);  // its colour
     return &targets_.emplace(texture, target).first->second;
 }
 
 void GlTextures::own(engine::Texture& texture, size_t bytes) {
-    owned_[&texture] = bytes;
-    bytes_ += bytes;
+    size_t& owned = owned_[&texture];
+    bytes_ += bytes - owned;
+    owned = bytes;
     peakBytes_ = std::max(peakBytes_, bytes_);
 }
 
@@ -242,28 +241,6 @@ bool GlTextures::makeRenderTarget(engine::Texture& texture, RenderTarget& target
     gl.GenFramebuffers(1, &target.framebuffer);
     gl.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
-    // A stencil of its own, so clipping works inside the picture too.
-    target.stencil = makeRenderbuffer(GL_STENCIL_INDEX8, target.width, target.height);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                               target.stencil);
-    target.hasStencil = true;
-    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        gl.DeleteRenderbuffers(1, &target.stencil);
-        target.stencil = makeRenderbuffer(kDepth24Stencil8, target.width, target.height);
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                   target.stencil);
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                   target.stencil);
-    }
-    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        // No stencil then: the picture still draws, without clipping.
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-        gl.DeleteRenderbuffers(1, &target.stencil);
-        target.stencil = 0;
-        target.hasStencil = false;
-        engine::warnOnce("rt-stencil", "render textures have no stencil: no clipping in them");
-    }
     if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         engine::warnOnce("rt-none", "the graphics driver cannot draw into textures");
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -276,9 +253,48 @@ bool GlTextures::makeRenderTarget(engine::Texture& texture, RenderTarget& target
     gl.Disable(GL_SCISSOR_TEST);
     gl.Viewport(0, 0, target.width, target.height);
     gl.ClearColor(0, 0, 0, 0);
-    gl.ClearStencil(0);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
     return true;
+}
+
+const GlTextures::RenderTarget* GlTextures::addStencil(engine::Texture* texture) {
+    RenderTarget* target = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = targets_.find(texture);
+        if (found == targets_.end()) return nullptr;
+        target = &found->second;
+    }
+    if (target->hasStencil || target->stencilTried) return target;
+    target->stencilTried = true;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+    target->stencil = makeRenderbuffer(GL_STENCIL_INDEX8, target->width, target->height);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                               target->stencil);
+    target->hasStencil = true;
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        gl.DeleteRenderbuffers(1, &target->stencil);
+        target->stencil = makeRenderbuffer(kDepth24Stencil8, target->width, target->height);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                   target->stencil);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                   target->stencil);
+    }
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // No stencil then: the picture still draws, without clipping.
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        gl.DeleteRenderbuffers(1, &target->stencil);
+        target->stencil = 0;
+        target->hasStencil = false;
+        engine::warnOnce("rt-stencil", "render textures have no stencil: no clipping in them");
+    }
+    if (!target->hasStencil) return target;
+    std::lock_guard lock(mutex_);
+    size_t stencilBytes = size_t(target->width) * size_t(target->height);
+    if (auto owned = owned_.find(texture); owned != owned_.end())
+        own(*texture, owned->second + stencilBytes);
+    return target;
 }
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #pragma once
 // The GL objects behind engine textures: pictures uploaded once on first draw (their decoded
-// pixels are then freed), render targets (a colour texture with a stencil, in a framebuffer),
+// pixels are then freed), render targets (a colour texture in a framebuffer, with a stencil
+// from its first clip),
 // and a white texture for untextured shapes. Destroyed textures are reported by the engine,
 // possibly from another thread; their GL objects are freed at the next collectGarbage on the
 // main thread. One instance at a time.
@@ -31,6 +32,7 @@ class GlTextures : private engine::TextureObserver {
         GLuint stencil = 0;  // renderbuffer (stencil only, or packed depth-stencil)
         int width = 0, height = 0;
         bool hasStencil = false;
+        bool stencilTried = false;  // the driver may refuse one
     };
 
     GlTextures();
@@ -47,6 +49,10 @@ class GlTextures : private engine::TextureObserver {
     // null when the driver cannot make one. Making one changes the framebuffer binding and
     // the clear state: `made` tells the caller to bind its own again.
     const RenderTarget* renderTarget(engine::Texture* texture, bool& made);
+    // Gives a render target a stencil, for clipping inside it: most are never clipped in (a
+    // canvas, a miniature, a photo), and a stencil costs a byte or four a pixel and its
+    // making. Binds the target's framebuffer; null for a texture that is no render target.
+    const RenderTarget* addStencil(engine::Texture* texture);
     void collectGarbage();
     int maxTextureSize() const { return maxTextureSize_; }
     // Where an uploaded picture holds paint (see PictureCoverage); null for pictures too small

@@ -116,5 +116,35 @@ TEST_F(ClippingRender, ClippingWorksInsideARenderTexture) {
     EXPECT_THAT(at(150, 70), LooksLike(kBlack));  // a corner of the picture, outside it
 }
 
+TEST_F(ClippingRender, ARenderTextureHasAStencilOnlyOnceClippedIn) {
+    // Graphics memory tells: colour is four bytes a pixel, a stencil at least one more.
+    auto* picture = engine::RenderTexture::create(200, 200);
+    picture->setPosition({240, 160});
+    scene->addChild(picture);
+    auto* dot = engine::DrawNode::create();
+    dot->drawDot({100, 100}, 40, {0, 1, 0, 1});
+    dot->retain();
+    picture->beginWithClear({0, 0, 0, 1});
+    picture->visitNode(dot);
+    picture->end();
+    dot->release();
+    draw();
+    const size_t colour = size_t(200 * 200 * 4);
+    EXPECT_EQ(renderer->textures().bytes(), colour);
+    EXPECT_THAT(at(240, 160), LooksLike(kGreen));
+
+    auto* clip = circleClip(false);
+    clip->setPosition({100, 100});
+    clip->retain();
+    picture->beginWithClear({0, 0, 0, 1});
+    picture->visitNode(clip);
+    picture->end();
+    clip->release();
+    draw();
+    EXPECT_GE(renderer->textures().bytes(), colour + 200 * 200);
+    EXPECT_THAT(at(240, 160), LooksLike(kRed));
+    EXPECT_THAT(at(150, 70), LooksLike(kBlack));
+}
+
 }  // namespace
 }  // namespace rendertest
