@@ -131,6 +131,15 @@ void prefetchSoon(engine::Scene* scene, std::vector<SceneId> next) {
         kDelay, "prefetch");
 }
 
+std::vector<engine::RefPtr<engine::Texture>> picturesAtHand(
+    const std::vector<const char*>& pictures) {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    std::vector<engine::RefPtr<engine::Texture>> held;
+    for (const char* picture : pictures)
+        if (cache.contains(picture)) held.push_back(cache.get(picture));
+    return held;
+}
+
 void goTo(SceneId id) {
     // The scene is chosen: what was decoded ahead for the others need not be.
     engine::TextureCache& cache = engine::TextureCache::shared();

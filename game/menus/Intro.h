@@ -4,10 +4,13 @@
 // no buttons and ignores touches.
 
 #include "engine/scene/Scene.h"
+#include "game/menus/MainMenu.h"
 
 class Intro : public engine::Scene {
   public:
     static constexpr float kHandOverDelay = 6.0f;
+    // By then the title's pictures, asked for at the first frames, are decoded.
+    static constexpr float kTitleHeldAt = 3.0f;
 
     static Intro* createScene();
     void changeScene(float dt);
@@ -15,4 +18,7 @@ class Intro : public engine::Scene {
 
   private:
     void setUp();
+    void holdTitle(float dt);
+
+    MainMenu::Ahead title_;
 };

@@ -58,11 +58,7 @@ void MainMenu2::prefetchPictures() {
 }
 
 std::vector<RefPtr<Texture>> MainMenu2::picturesAtHand() {
-    TextureCache& cache = TextureCache::shared();
-    std::vector<RefPtr<Texture>> held;
-    for (const char* picture : pictures())
-        if (cache.contains(picture)) held.push_back(cache.get(picture));
-    return held;
+    return navigation::picturesAtHand(pictures());
 }
 
 MainMenu2* MainMenu2::createScene() {
