@@ -76,15 +76,19 @@ TEST_F(PrefetchTest, EveryPictureAPrefetchedSceneShowsIsDecodedBeforeItsSetUp) {
 }
 
 // A child who taps as soon as a scene shows: the play button of the title (the hub's pictures
-// were decoded during the splash and kept through the title's arrival), the prompt's close.
+// were decoded during the splash and kept through the title's arrival), the prompt's close,
+// the map's home button (a tenth of a second is the quickest tap).
 TEST_F(PrefetchTest, TheSceneTappedForAsSoonAsTheOneBeforeShowsHasItsPicturesDecoded) {
     struct Case {
         const char* name;
         SceneId first, shown, next;
+        double shownFor;
     };
     const Case cases[] = {
-        {"hub after the splash and title", SceneId::Intro, SceneId::MainMenu, SceneId::MainMenu2},
-        {"title after the review prompt", SceneId::Review, SceneId::Review, SceneId::MainMenu},
+        {"hub after the splash and title", SceneId::Intro, SceneId::MainMenu, SceneId::MainMenu2,
+         0},
+        {"title after the review prompt", SceneId::Review, SceneId::Review, SceneId::MainMenu, 0},
+        {"hub after the map", SceneId::Level, SceneId::Level, SceneId::MainMenu2, 0.1},
     };
     engine::TextureCache& cache = engine::TextureCache::shared();
     cache.setDecodeOnLoad(true);
@@ -95,6 +99,7 @@ TEST_F(PrefetchTest, TheSceneTappedForAsSoonAsTheOneBeforeShowsHasItsPicturesDec
         for (double until = director->time() + 10; !inScene(c.shown) && director->time() < until;)
             frame();
         ASSERT_TRUE(inScene(c.shown));
+        run(c.shownFor);
         cache.pollAsync(true);
         engine::RefPtr<engine::Scene> next(navigation::createScene(c.next));
         std::vector<std::string> late;
