@@ -110,6 +110,9 @@ void prefetch(SceneId id) {
         case SceneId::MoreGames:
             MoreGames::prefetchPictures();
             break;
+        case SceneId::Review:
+            Review::prefetchPictures();
+            break;
         case SceneId::MenuFlash:
             MenuFlash::prefetchPictures();
             break;

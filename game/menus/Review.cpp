@@ -1,5 +1,6 @@
 #include "game/menus/Review.h"
 
+#include "engine/assets/TextureCache.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -38,6 +39,14 @@ constexpr Hill kHills[] = {{"res/bg4.png", {111, 236, 245}},
                            {"res/bg2.png", {164, 246, 76}}};
 
 }  // namespace
+
+void Review::prefetchPictures() {
+    TextureCache& cache = TextureCache::shared();
+    for (const char* picture : {kCard, kRatePicture, kClosePicture, kCloud})
+        cache.prefetch(picture);
+    for (const Hill& hill : kHills)
+        cache.prefetch(hill.picture);
+}
 
 Review* Review::createScene() {
     auto* scene = createNode<Review>();

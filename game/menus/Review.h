@@ -14,6 +14,9 @@ class Review : public engine::Scene {
     static constexpr float kCardDrop = 8;  // below the centre of the visible area
 
     static Review* createScene();
+    // The prompt's pictures start decoding in the background (the hub asks when its next
+    // entry is sure to hand over to the prompt).
+    static void prefetchPictures();
     void onEnter() override;
 
     void go(engine::MenuItem* button);

@@ -49,6 +49,7 @@ TEST_F(PrefetchTest, EveryPictureAPrefetchedSceneShowsIsDecodedBeforeItsSetUp) {
         {"hub in small letters, muted", SceneId::MainMenu2, false, true},
         {"map", SceneId::Level, true, false},
         {"more games", SceneId::MoreGames, true, true},
+        {"review prompt", SceneId::Review, true, false},
         {"set menu in small letters", SceneId::MenuFlash, false, false},
         {"flashcards", SceneId::Flashcards, true, false},
         {"flashcards in small letters", SceneId::Flashcards, false, false},
@@ -104,6 +105,34 @@ TEST_F(PrefetchTest, TheSceneTappedForAsSoonAsTheOneBeforeShowsHasItsPicturesDec
         engine::RefPtr<engine::Scene> next(navigation::createScene(c.next));
         std::vector<std::string> late;
         undecoded(next.get(), late);
+        EXPECT_EQ(late, std::vector<std::string>{});
+        cache.pollAsync(true);
+    }
+}
+
+// An entry of the hub that hands over to the review prompt shows the hub for one frame: the
+// prompt's pictures come with the hub's, and only then (they are guesses held by nobody).
+TEST_F(PrefetchTest, TheReviewPromptsPicturesComeWithTheHubsOnlyWhenItsEntryHandsOverToIt) {
+    struct Case {
+        int entries;
+        bool reviewed, handsOver;
+    };
+    const Case cases[] = {{4, false, false}, {5, false, true}, {9, false, true}, {5, true, false}};
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    engine::Settings& settings = director->settings();
+    cache.setDecodeOnLoad(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.entries << (c.reviewed ? " reviewed" : ""));
+        settings.setInt(keys::kNbLaunches, c.entries);
+        settings.setBool(keys::kHasReviewed, c.reviewed);
+        cache.clear();
+        navigation::prefetch(SceneId::MainMenu2);
+        cache.pollAsync(true);
+        EXPECT_EQ(cache.contains("res/review.png"), c.handsOver);
+        if (!c.handsOver) continue;
+        engine::RefPtr<engine::Scene> prompt(navigation::createScene(SceneId::Review));
+        std::vector<std::string> late;
+        undecoded(prompt.get(), late);
         EXPECT_EQ(late, std::vector<std::string>{});
         cache.pollAsync(true);
     }
