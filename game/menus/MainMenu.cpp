@@ -85,6 +85,9 @@ void MainMenu::prefetchPictures() {
 }
 
 MainMenu::Ahead MainMenu::prepareAhead() {
+    // A sound not loaded yet is decoded when it is played: the jingle, in the title's set-up.
+    Director& director = Director::instance();
+    if (!director.settings().getBool(keys::kPlayedIntro)) director.audio().preloadEffect(kJingle);
     return {navigation::picturesAtHand(pictures()), engine::RefPtr<engine::Node>(makeCat())};
 }
 

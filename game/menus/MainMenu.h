@@ -35,7 +35,7 @@ class MainMenu : public engine::Scene {
     // What the splash makes ahead and holds until it goes: the title's pictures decoded by
     // then (held, they no longer count against the budget for guesses, which leaves room for
     // the hub's) and a cat like the title's, whose skeleton the title's cat then shares
-    // instead of reading it in the title's set-up.
+    // instead of reading it in the title's set-up. The title's jingle starts loading too.
     struct Ahead {
         std::vector<engine::RefPtr<engine::Texture>> pictures;
         engine::RefPtr<engine::Node> cat;
