@@ -86,6 +86,9 @@ void MainMenu2::setUp() {
     director.audio().preloadEffect(kScrollSound);
     settings.setInt(keys::kCurrentWorld, 1);
 
+    // Held through the change to the hub, which drops the guesses nobody holds.
+    if (handsOverToReview()) reviewPictures_ = navigation::picturesAtHand(Review::pictures());
+
     staticLayer_ = Layer::create();
     addChild(staticLayer_);
     addChild(Background::createBackground(staticLayer_));

@@ -79,4 +79,5 @@ class MainMenu2 : public engine::Scene {
     engine::ScrollView* scrollView_ = nullptr;
     std::array<engine::Button*, kSlots> tiles_{};
     bool scrollSoundAllowed_ = true;
+    std::vector<engine::RefPtr<engine::Texture>> reviewPictures_;  // for an entry that hands over
 };

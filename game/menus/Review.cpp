@@ -40,12 +40,16 @@ constexpr Hill kHills[] = {{"res/bg4.png", {111, 236, 245}},
 
 }  // namespace
 
-void Review::prefetchPictures() {
-    TextureCache& cache = TextureCache::shared();
-    for (const char* picture : {kCard, kRatePicture, kClosePicture, kCloud})
-        cache.prefetch(picture);
+std::vector<const char*> Review::pictures() {
+    std::vector<const char*> names{kCard, kRatePicture, kClosePicture, kCloud};
     for (const Hill& hill : kHills)
-        cache.prefetch(hill.picture);
+        names.push_back(hill.picture);
+    return names;
+}
+
+void Review::prefetchPictures() {
+    for (const char* picture : pictures())
+        TextureCache::shared().prefetch(picture);
 }
 
 Review* Review::createScene() {

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "game/app/SettingsKeys.h"
+#include "game/menus/Review.h"
 #include "tests/game/menus/MenusFixture.h"
 
 namespace {
@@ -111,7 +112,8 @@ TEST_F(PrefetchTest, TheSceneTappedForAsSoonAsTheOneBeforeShowsHasItsPicturesDec
 }
 
 // An entry of the hub that hands over to the review prompt shows the hub for one frame: the
-// prompt's pictures come with the hub's, and only then (they are guesses held by nobody).
+// prompt's pictures come with the hub's and are kept through the change to the hub, and only
+// then (they are guesses held by nobody).
 TEST_F(PrefetchTest, TheReviewPromptsPicturesComeWithTheHubsOnlyWhenItsEntryHandsOverToIt) {
     struct Case {
         int entries;
@@ -130,10 +132,11 @@ TEST_F(PrefetchTest, TheReviewPromptsPicturesComeWithTheHubsOnlyWhenItsEntryHand
         cache.pollAsync(true);
         EXPECT_EQ(cache.contains("res/review.png"), c.handsOver);
         if (!c.handsOver) continue;
-        engine::RefPtr<engine::Scene> prompt(navigation::createScene(SceneId::Review));
-        std::vector<std::string> late;
-        undecoded(prompt.get(), late);
-        EXPECT_EQ(late, std::vector<std::string>{});
+        navigation::goTo(SceneId::MainMenu2);
+        for (const char* picture : Review::pictures()) {
+            auto kept = cache.contains(picture) ? cache.get(picture) : nullptr;
+            EXPECT_TRUE(kept && kept->hasPixels()) << picture << " is not decoded";
+        }
         cache.pollAsync(true);
     }
 }
