@@ -111,7 +111,7 @@ void prefetch(SceneId id) {
             MoreGames::prefetchPictures();
             break;
         case SceneId::Review:
-            Review::prefetchPictures();
+            Review::prefetch();
             break;
         case SceneId::MenuFlash:
             MenuFlash::prefetchPictures();

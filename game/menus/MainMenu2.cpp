@@ -55,8 +55,8 @@ std::vector<const char*> MainMenu2::pictures() {
 
 void MainMenu2::prefetchPictures() {
     // Such an entry shows the hub for one frame, the prompt straight after: the prompt's
-    // pictures decoded in that frame made it and the prompt's first one slow.
-    if (handsOverToReview()) Review::prefetchPictures();
+    // pictures decoded and its sound loaded in that frame made it and the prompt's first slow.
+    if (handsOverToReview()) Review::prefetch();
     for (const char* picture : pictures())
         TextureCache::shared().prefetch(picture);
 }

@@ -38,8 +38,8 @@ class MainMenu2 : public engine::Scene {
     static MainMenu2* createScene();
     // The hub's pictures for the present settings, the landscape's first.
     static std::vector<const char*> pictures();
-    // They start decoding in the background; the prompt's instead, when the next entry hands
-    // over to it.
+    // They start decoding in the background; the prompt's too, when the next entry hands over
+    // to it.
     static void prefetchPictures();
     // Whether the next entry hands over to the review prompt.
     static bool handsOverToReview();

@@ -47,9 +47,10 @@ std::vector<const char*> Review::pictures() {
     return names;
 }
 
-void Review::prefetchPictures() {
+void Review::prefetch() {
     for (const char* picture : pictures())
         TextureCache::shared().prefetch(picture);
+    Director::instance().audio().preloadEffect(kRequestSound);
 }
 
 Review* Review::createScene() {

@@ -17,9 +17,9 @@ class Review : public engine::Scene {
 
     static Review* createScene();
     static std::vector<const char*> pictures();
-    // They start decoding in the background (the hub asks when its next
-    // entry is sure to hand over to the prompt).
-    static void prefetchPictures();
+    // They start decoding in the background, and the spoken request, which its set-up plays,
+    // starts loading (the hub asks when its next entry is sure to hand over to the prompt).
+    static void prefetch();
     void onEnter() override;
 
     void go(engine::MenuItem* button);

@@ -112,8 +112,8 @@ TEST_F(PrefetchTest, TheSceneTappedForAsSoonAsTheOneBeforeShowsHasItsPicturesDec
 }
 
 // An entry of the hub that hands over to the review prompt shows the hub for one frame: the
-// prompt's pictures come with the hub's and are kept through the change to the hub, and only
-// then (they are guesses held by nobody).
+// prompt's pictures come with the hub's and are kept through the change to the hub, and its
+// spoken request is loaded; only then (they are guesses held by nobody).
 TEST_F(PrefetchTest, TheReviewPromptsPicturesComeWithTheHubsOnlyWhenItsEntryHandsOverToIt) {
     struct Case {
         int entries;
@@ -125,12 +125,14 @@ TEST_F(PrefetchTest, TheReviewPromptsPicturesComeWithTheHubsOnlyWhenItsEntryHand
     cache.setDecodeOnLoad(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.entries << (c.reviewed ? " reviewed" : ""));
+        notePreloads();
         settings.setInt(keys::kNbLaunches, c.entries);
         settings.setBool(keys::kHasReviewed, c.reviewed);
         cache.clear();
         navigation::prefetch(SceneId::MainMenu2);
         cache.pollAsync(true);
         EXPECT_EQ(cache.contains("res/review.png"), c.handsOver);
+        EXPECT_EQ(preloaded("res/please.mp3"), c.handsOver);
         if (!c.handsOver) continue;
         navigation::goTo(SceneId::MainMenu2);
         for (const char* picture : Review::pictures()) {

@@ -1,10 +1,6 @@
 // The splash: its pictures' timeline, and the hand-over to the title menu at 6 s whatever the
 // child does; start-up runs it first.
-#include <algorithm>
-#include <memory>
-
 #include "engine/assets/TextureCache.h"
-#include "engine/audio/RecordingAudio.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
 #include "game/menus/Intro.h"
@@ -95,21 +91,11 @@ TEST_F(IntroTest, TheHubsPicturesAreDecodedAheadBeforeTheTitleComes) {
 // A sound played before it is loaded is decoded there and then: the title's jingle, played by
 // its set-up, is loaded during the splash.
 TEST_F(IntroTest, TheTitlesJingleIsLoadedBeforeTheTitlePlaysIt) {
-    struct Preloads : engine::RecordingAudio {
-        std::vector<std::string> files;
-        void preloadEffect(const std::string& file) override {
-            files.push_back(file);
-            RecordingAudio::preloadEffect(file);
-        }
-    };
-    auto audio = std::make_unique<Preloads>();
-    const Preloads& preloads = *audio;
-    director->setAudio(std::move(audio));
+    notePreloads();
     start<Intro>(SceneId::Intro);
     run(Intro::kHandOverDelay - 0.1);
     ASSERT_TRUE(inScene(SceneId::Intro));
-    EXPECT_NE(std::find(preloads.files.begin(), preloads.files.end(), "res/intro.mp3"),
-              preloads.files.end());
+    EXPECT_TRUE(preloaded("res/intro.mp3"));
     run(0.2);
     EXPECT_TRUE(inScene(SceneId::MainMenu));
     EXPECT_EQ(soundsNamed("res/intro.mp3").size(), 1u);
