@@ -110,6 +110,9 @@ void prefetch(SceneId id) {
         case SceneId::MoreGames:
             MoreGames::prefetchPictures();
             break;
+        case SceneId::Review:
+            Review::prefetch();
+            break;
         case SceneId::MenuFlash:
             MenuFlash::prefetchPictures();
             break;
@@ -129,6 +132,15 @@ void prefetchSoon(engine::Scene* scene, std::vector<SceneId> next) {
                 prefetch(id);
         },
         kDelay, "prefetch");
+}
+
+std::vector<engine::RefPtr<engine::Texture>> picturesAtHand(
+    const std::vector<const char*>& pictures) {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    std::vector<engine::RefPtr<engine::Texture>> held;
+    for (const char* picture : pictures)
+        if (cache.contains(picture)) held.push_back(cache.get(picture));
+    return held;
 }
 
 void goTo(SceneId id) {

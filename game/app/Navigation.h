@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/assets/Texture.h"
 #include "engine/scene/Scene.h"
 
 enum class SceneId {
@@ -37,5 +38,9 @@ void goTo(SceneId id);
 void prefetch(SceneId id);
 // The same for each of `next`, in that order, once `scene` has drawn its first frame.
 void prefetchSoon(engine::Scene* scene, std::vector<SceneId> next);
+// Those of `pictures` the cache has already, for a scene to hold for the one it hands over
+// to (the scene before may be all that holds them, and held they are no longer guesses).
+std::vector<engine::RefPtr<engine::Texture>> picturesAtHand(
+    const std::vector<const char*>& pictures);
 
 }  // namespace navigation

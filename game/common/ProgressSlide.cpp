@@ -27,21 +27,12 @@ float ProgressSlide::fractionFor(int progress) {
     return kFractions[std::clamp(progress, 0, kTableSize - 1)];
 }
 
+// The pictures are made with the scene, while the scene before (which often shows the same
+// bar) still holds them: made at the entry, after it has gone, they would be decoded again.
 void ProgressSlide::setUp() {
-    scheduleUpdate([this](float dt) { updateProgressSlide(dt); }, "updateProgressSlide");
-    if (engine::Director::instance().settings().getBool(keys::kInfiniteMode)) setVisible(false);
-}
-
-void ProgressSlide::onEnter() {
     engine::Director& director = engine::Director::instance();
-    engine::Settings& settings = director.settings();
-    bool skip = settings.getBool(keys::kSkipProgress);
-    settings.setBool(keys::kSkipProgress, false);
-
-    int progress = settings.getInt(keys::kCurrentProgress);
-    displayed_ = progress >= 1 ? fractionFor(progress - 1) : 0;
-    target_ = fractionFor(progress);
-    if (skip) displayed_ = target_;
+    scheduleUpdate([this](float dt) { updateProgressSlide(dt); }, "updateProgressSlide");
+    if (director.settings().getBool(keys::kInfiniteMode)) setVisible(false);
 
     engine::Vec2 origin = director.visibleOrigin();
     engine::Size visible = director.visibleSize();
@@ -59,10 +50,21 @@ void ProgressSlide::onEnter() {
     fill_->setPosition(top);
     fill_->setColor(kFillTint);
     stencil_ = engine::DrawNode::create();
-    drawStencil();
     auto* clip = engine::ClippingNode::create(stencil_);
     clip->addChild(fill_);
     addChild(clip);
+}
+
+void ProgressSlide::onEnter() {
+    engine::Settings& settings = engine::Director::instance().settings();
+    bool skip = settings.getBool(keys::kSkipProgress);
+    settings.setBool(keys::kSkipProgress, false);
+
+    int progress = settings.getInt(keys::kCurrentProgress);
+    displayed_ = progress >= 1 ? fractionFor(progress - 1) : 0;
+    target_ = fractionFor(progress);
+    if (skip) displayed_ = target_;
+    drawStencil();
 
     engine::Layer::onEnter();
 }

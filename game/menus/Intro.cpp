@@ -94,8 +94,17 @@ void Intro::onEnter() {
     Scene::onEnter();
     // Once the splash has drawn: by then its own pictures are decoded, and the window's size
     // is known, so the title's pictures are decoded straight to the size they are stored at.
-    // The hub's follow (as many as the budget for guesses allows): the title keeps them.
+    // The hub's follow (as many as the budget for guesses allows, the rest once the title's
+    // are held): the title keeps them.
     navigation::prefetchSoon(this, {SceneId::MainMenu, SceneId::MainMenu2});
+    scheduleOnce([this](float dt) { holdTitle(dt); }, kTitleHeldAt, "holdTitle");
+}
+
+// With the title's part held, the hub's pictures the budget left out decode here instead of
+// beside the title's first frame, where they slowed its drawing.
+void Intro::holdTitle(float) {
+    title_ = MainMenu::prepareAhead();
+    navigation::prefetch(SceneId::MainMenu2);
 }
 
 void Intro::changeScene(float) {

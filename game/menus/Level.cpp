@@ -190,6 +190,13 @@ void Level::back(MenuItem*) {
     navigation::goTo(SceneId::MainMenu2);
 }
 
+void Level::onEnter() {
+    Scene::onEnter();
+    // Home is the map's other way out, and the hub's tiles are many large pictures; the next
+    // letter's scene decodes its own with its set-up.
+    navigation::prefetchSoon(this, {SceneId::MainMenu2});
+}
+
 void Level::onExit() {
     Scene::onExit();
     store().setBool(keys::kIsFromDiploma, false);

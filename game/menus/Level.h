@@ -41,6 +41,7 @@ class Level : public engine::Scene {
     void stopMove(float dt);
     void mute(engine::MenuItem* button);
     void back(engine::MenuItem* button);
+    void onEnter() override;
     void onExit() override;
 
     // 1..26, or 0 when every letter of the map is done.

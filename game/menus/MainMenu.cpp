@@ -66,12 +66,29 @@ Action* riseFromBelow(float delay, float height) {
          EaseIn::create(MoveBy::create(kRiseTime, {0, height + kRiseGap}), kRiseEaseRate)});
 }
 
+Cat* makeCat() {
+    Cat* cat = Cat::createCat("res/cat.json", "res/cat.atlas", kCatScale);
+    cat->setAnimation(Cat::kSceneTrack, "idle1_with_hat", true);
+    return cat;
+}
+
 }  // namespace
 
+std::vector<const char*> MainMenu::pictures() {
+    return {kBackdrop,    kTitle,       kSign,       kPlayPicture,  kPlayRing,
+            kRatePicture, kMailPicture, kWebPicture, Cat::kPicture, kInvisibleMoreGames};
+}
+
 void MainMenu::prefetchPictures() {
-    for (const char* picture : {kBackdrop, kTitle, kSign, kPlayPicture, kPlayRing, kRatePicture,
-                                kMailPicture, kWebPicture, Cat::kPicture, kInvisibleMoreGames})
+    for (const char* picture : pictures())
         engine::TextureCache::shared().prefetch(picture);
+}
+
+MainMenu::Ahead MainMenu::prepareAhead() {
+    // A sound not loaded yet is decoded when it is played: the jingle, in the title's set-up.
+    Director& director = Director::instance();
+    if (!director.settings().getBool(keys::kPlayedIntro)) director.audio().preloadEffect(kJingle);
+    return {navigation::picturesAtHand(pictures()), engine::RefPtr<engine::Node>(makeCat())};
 }
 
 MainMenu* MainMenu::createScene() {
@@ -157,8 +174,7 @@ void MainMenu::addCat() {
     Director& director = Director::instance();
     Vec2 origin = director.visibleOrigin();
     Size visible = director.visibleSize();
-    cat_ = Cat::createCat("res/cat.json", "res/cat.atlas", kCatScale);
-    cat_->setAnimation(Cat::kSceneTrack, "idle1_with_hat", true);
+    cat_ = makeCat();
     cat_->setPosition(origin.x + visible.width / 2 + kCatOffset.x,
                       origin.y + visible.height / 2 + kCatOffset.y);
     frontLayer_->addChild(cat_, kCatZ);
@@ -253,8 +269,8 @@ void MainMenu::startNotification(float) {
 
 void MainMenu::onEnter() {
     Scene::onEnter();
-    // The rest of the hub's pictures at once, beside the title's first frame; the more-games
-    // sign shares the backdrop.
+    // Whatever of the hub's pictures the cache lacks (none after the splash; a title the hub
+    // went back to may have let some go) at once; the more-games sign shares the backdrop.
     navigation::prefetch(SceneId::MainMenu2);
     navigation::prefetchSoon(this, {SceneId::MoreGames});
 }

@@ -28,9 +28,19 @@ class MainMenu : public engine::Scene {
     static constexpr float kNotificationDelay = 0.75f;
 
     static MainMenu* createScene();
+    static std::vector<const char*> pictures();
     // The title's pictures start decoding in the background (the splash, which always hands
     // over to the title, asks while it shows).
     static void prefetchPictures();
+    // What the splash makes ahead and holds until it goes: the title's pictures decoded by
+    // then (held, they no longer count against the budget for guesses, which leaves room for
+    // the hub's) and a cat like the title's, whose skeleton the title's cat then shares
+    // instead of reading it in the title's set-up. The title's jingle starts loading too.
+    struct Ahead {
+        std::vector<engine::RefPtr<engine::Texture>> pictures;
+        engine::RefPtr<engine::Node> cat;
+    };
+    static Ahead prepareAhead();
 
     void play(engine::MenuItem* button);
     void mute(engine::MenuItem* button);

@@ -11,6 +11,7 @@
 #include "game/app/SettingsKeys.h"
 #include "game/app/Utilities.h"
 #include "game/common/Background.h"
+#include "game/menus/Review.h"
 #include "game/menus/StoreLinks.h"
 
 using namespace engine;
@@ -53,16 +54,21 @@ std::vector<const char*> MainMenu2::pictures() {
 }
 
 void MainMenu2::prefetchPictures() {
+    // Such an entry shows the hub for one frame, the prompt straight after: the prompt's
+    // pictures decoded and its sound loaded in that frame made it and the prompt's first slow.
+    if (handsOverToReview()) Review::prefetch();
     for (const char* picture : pictures())
         TextureCache::shared().prefetch(picture);
 }
 
+bool MainMenu2::handsOverToReview() {
+    Settings& settings = Director::instance().settings();
+    return settings.getInt(keys::kNbLaunches) >= kEntriesBeforeReview &&
+           !settings.getBool(keys::kHasReviewed);
+}
+
 std::vector<RefPtr<Texture>> MainMenu2::picturesAtHand() {
-    TextureCache& cache = TextureCache::shared();
-    std::vector<RefPtr<Texture>> held;
-    for (const char* picture : pictures())
-        if (cache.contains(picture)) held.push_back(cache.get(picture));
-    return held;
+    return navigation::picturesAtHand(pictures());
 }
 
 MainMenu2* MainMenu2::createScene() {
@@ -79,6 +85,9 @@ void MainMenu2::setUp() {
     scrollSoundAllowed_ = true;
     director.audio().preloadEffect(kScrollSound);
     settings.setInt(keys::kCurrentWorld, 1);
+
+    // Held through the change to the hub, which drops the guesses nobody holds.
+    if (handsOverToReview()) reviewPictures_ = navigation::picturesAtHand(Review::pictures());
 
     staticLayer_ = Layer::create();
     addChild(staticLayer_);
@@ -148,10 +157,11 @@ void MainMenu2::addTiles() {
 void MainMenu2::onEnter() {
     Scene::onEnter();
     Settings& settings = Director::instance().settings();
+    bool review = handsOverToReview();
     int entries = settings.getInt(keys::kNbLaunches);
     settings.setInt(keys::kNbLaunches,
                     entries == std::numeric_limits<int>::max() ? entries : entries + 1);
-    if (entries >= kEntriesBeforeReview && !settings.getBool(keys::kHasReviewed)) {
+    if (review) {
         settings.setInt(keys::kNbLaunches, 0);
         navigation::goTo(SceneId::Review);
         return;

@@ -38,8 +38,11 @@ class MainMenu2 : public engine::Scene {
     static MainMenu2* createScene();
     // The hub's pictures for the present settings, the landscape's first.
     static std::vector<const char*> pictures();
-    // They start decoding in the background.
+    // They start decoding in the background; the prompt's too, when the next entry hands over
+    // to it.
     static void prefetchPictures();
+    // Whether the next entry hands over to the review prompt.
+    static bool handsOverToReview();
     // Those of them the cache has already, for a scene the hub follows at a tap to hold from
     // its set-up until it goes (the scene before may be all that holds them).
     static std::vector<engine::RefPtr<engine::Texture>> picturesAtHand();
@@ -76,4 +79,5 @@ class MainMenu2 : public engine::Scene {
     engine::ScrollView* scrollView_ = nullptr;
     std::array<engine::Button*, kSlots> tiles_{};
     bool scrollSoundAllowed_ = true;
+    std::vector<engine::RefPtr<engine::Texture>> reviewPictures_;  // for an entry that hands over
 };

@@ -1,5 +1,6 @@
 #include "game/menus/Review.h"
 
+#include "engine/assets/TextureCache.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -38,6 +39,19 @@ constexpr Hill kHills[] = {{"res/bg4.png", {111, 236, 245}},
                            {"res/bg2.png", {164, 246, 76}}};
 
 }  // namespace
+
+std::vector<const char*> Review::pictures() {
+    std::vector<const char*> names{kCard, kRatePicture, kClosePicture, kCloud};
+    for (const Hill& hill : kHills)
+        names.push_back(hill.picture);
+    return names;
+}
+
+void Review::prefetch() {
+    for (const char* picture : pictures())
+        TextureCache::shared().prefetch(picture);
+    Director::instance().audio().preloadEffect(kRequestSound);
+}
 
 Review* Review::createScene() {
     auto* scene = createNode<Review>();

@@ -3,6 +3,8 @@
 // prompt card and a spoken request, with a rate button (behind the parental gate) and a close
 // button back to the title menu.
 
+#include <vector>
+
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
 
@@ -14,6 +16,10 @@ class Review : public engine::Scene {
     static constexpr float kCardDrop = 8;  // below the centre of the visible area
 
     static Review* createScene();
+    static std::vector<const char*> pictures();
+    // They start decoding in the background, and the spoken request, which its set-up plays,
+    // starts loading (the hub asks when its next entry is sure to hand over to the prompt).
+    static void prefetch();
     void onEnter() override;
 
     void go(engine::MenuItem* button);

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "game/app/SettingsKeys.h"
+#include "game/menus/Review.h"
 #include "tests/game/menus/MenusFixture.h"
 
 namespace {
@@ -49,6 +50,7 @@ TEST_F(PrefetchTest, EveryPictureAPrefetchedSceneShowsIsDecodedBeforeItsSetUp) {
         {"hub in small letters, muted", SceneId::MainMenu2, false, true},
         {"map", SceneId::Level, true, false},
         {"more games", SceneId::MoreGames, true, true},
+        {"review prompt", SceneId::Review, true, false},
         {"set menu in small letters", SceneId::MenuFlash, false, false},
         {"flashcards", SceneId::Flashcards, true, false},
         {"flashcards in small letters", SceneId::Flashcards, false, false},
@@ -76,15 +78,19 @@ TEST_F(PrefetchTest, EveryPictureAPrefetchedSceneShowsIsDecodedBeforeItsSetUp) {
 }
 
 // A child who taps as soon as a scene shows: the play button of the title (the hub's pictures
-// were decoded during the splash and kept through the title's arrival), the prompt's close.
+// were decoded during the splash and kept through the title's arrival), the prompt's close,
+// the map's home button (a tenth of a second is the quickest tap).
 TEST_F(PrefetchTest, TheSceneTappedForAsSoonAsTheOneBeforeShowsHasItsPicturesDecoded) {
     struct Case {
         const char* name;
         SceneId first, shown, next;
+        double shownFor;
     };
     const Case cases[] = {
-        {"hub after the splash and title", SceneId::Intro, SceneId::MainMenu, SceneId::MainMenu2},
-        {"title after the review prompt", SceneId::Review, SceneId::Review, SceneId::MainMenu},
+        {"hub after the splash and title", SceneId::Intro, SceneId::MainMenu, SceneId::MainMenu2,
+         0},
+        {"title after the review prompt", SceneId::Review, SceneId::Review, SceneId::MainMenu, 0},
+        {"hub after the map", SceneId::Level, SceneId::Level, SceneId::MainMenu2, 0.1},
     };
     engine::TextureCache& cache = engine::TextureCache::shared();
     cache.setDecodeOnLoad(true);
@@ -95,11 +101,44 @@ TEST_F(PrefetchTest, TheSceneTappedForAsSoonAsTheOneBeforeShowsHasItsPicturesDec
         for (double until = director->time() + 10; !inScene(c.shown) && director->time() < until;)
             frame();
         ASSERT_TRUE(inScene(c.shown));
+        run(c.shownFor);
         cache.pollAsync(true);
         engine::RefPtr<engine::Scene> next(navigation::createScene(c.next));
         std::vector<std::string> late;
         undecoded(next.get(), late);
         EXPECT_EQ(late, std::vector<std::string>{});
+        cache.pollAsync(true);
+    }
+}
+
+// An entry of the hub that hands over to the review prompt shows the hub for one frame: the
+// prompt's pictures come with the hub's and are kept through the change to the hub, and its
+// spoken request is loaded; only then (they are guesses held by nobody).
+TEST_F(PrefetchTest, TheReviewPromptsPicturesComeWithTheHubsOnlyWhenItsEntryHandsOverToIt) {
+    struct Case {
+        int entries;
+        bool reviewed, handsOver;
+    };
+    const Case cases[] = {{4, false, false}, {5, false, true}, {9, false, true}, {5, true, false}};
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    engine::Settings& settings = director->settings();
+    cache.setDecodeOnLoad(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.entries << (c.reviewed ? " reviewed" : ""));
+        notePreloads();
+        settings.setInt(keys::kNbLaunches, c.entries);
+        settings.setBool(keys::kHasReviewed, c.reviewed);
+        cache.clear();
+        navigation::prefetch(SceneId::MainMenu2);
+        cache.pollAsync(true);
+        EXPECT_EQ(cache.contains("res/review.png"), c.handsOver);
+        EXPECT_EQ(preloaded("res/please.mp3"), c.handsOver);
+        if (!c.handsOver) continue;
+        navigation::goTo(SceneId::MainMenu2);
+        for (const char* picture : Review::pictures()) {
+            auto kept = cache.contains(picture) ? cache.get(picture) : nullptr;
+            EXPECT_TRUE(kept && kept->hasPixels()) << picture << " is not decoded";
+        }
         cache.pollAsync(true);
     }
 }

@@ -1,6 +1,7 @@
 // The progress bar's starting fill and its growth, frame by frame.
 #include "game/common/ProgressSlide.h"
 
+#include "engine/assets/TextureCache.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/SettingsKeys.h"
@@ -128,6 +129,19 @@ TEST_F(ProgressSlideTest, InFreePlayItIsInvisibleButStillUpdates) {
     EXPECT_FALSE(bar->isVisible());
     frames(3);
     EXPECT_NEAR(bar->displayedFraction(), 0.074f + 0.015f, 1e-5);
+}
+
+// A scene's set-up runs while the scene before still shows its bar; the change then drops
+// the pictures nobody holds. The new bar must hold its own by then, or they load again.
+TEST_F(ProgressSlideTest, HoldsItsPicturesFromItsSetUpThroughTheSceneChange) {
+    engine::RefPtr<ProgressSlide> waiting(ProgressSlide::createProgressSlide());
+    engine::TextureCache::shared().removeUnused();
+    for (const char* picture : {"res/progressbar_bg.png", "res/progressbar.png"})
+        EXPECT_TRUE(engine::TextureCache::shared().contains(picture)) << picture;
+    bar = waiting.get();
+    scene()->addChild(bar);
+    frame();
+    EXPECT_NEAR(stencilFraction(), 0, 1e-5);
 }
 
 TEST_F(ProgressSlideTest, MissingPicturesStillGiveAWorkingBar) {

@@ -5,6 +5,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/menus/Intro.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/MainMenu2.h"
 #include "tests/game/menus/MenusFixture.h"
 
 namespace {
@@ -65,6 +66,39 @@ TEST_F(IntroTest, TheTitlesPicturesAreDecodedAheadOnceTheSplashHasDrawn) {
     auto backdrop = cache.get("res/bg_intro_abc.png");
     EXPECT_TRUE(backdrop && backdrop->hasPixels()) << "not decoded ahead during the splash";
     cache.setDecodeOnLoad(false);
+}
+
+// A child often taps play at once: the hub's pictures, the title's as well, are decoded by the
+// end of the splash, not beside the title's first frame.
+TEST_F(IntroTest, TheHubsPicturesAreDecodedAheadBeforeTheTitleComes) {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    cache.clear();
+    cache.setDecodeOnLoad(true);
+    start<Intro>(SceneId::Intro);
+    run(Intro::kHandOverDelay - 0.1);
+    cache.pollAsync(true);
+    ASSERT_TRUE(inScene(SceneId::Intro));
+    std::vector<const char*> pictures = MainMenu::pictures();
+    for (const char* hub : MainMenu2::pictures())
+        pictures.push_back(hub);
+    for (const char* name : pictures) {
+        auto picture = cache.contains(name) ? cache.get(name) : nullptr;
+        EXPECT_TRUE(picture && picture->hasPixels()) << name << " is not decoded";
+    }
+    cache.setDecodeOnLoad(false);
+}
+
+// A sound played before it is loaded is decoded there and then: the title's jingle, played by
+// its set-up, is loaded during the splash.
+TEST_F(IntroTest, TheTitlesJingleIsLoadedBeforeTheTitlePlaysIt) {
+    notePreloads();
+    start<Intro>(SceneId::Intro);
+    run(Intro::kHandOverDelay - 0.1);
+    ASSERT_TRUE(inScene(SceneId::Intro));
+    EXPECT_TRUE(preloaded("res/intro.mp3"));
+    run(0.2);
+    EXPECT_TRUE(inScene(SceneId::MainMenu));
+    EXPECT_EQ(soundsNamed("res/intro.mp3").size(), 1u);
 }
 
 TEST_F(IntroTest, PicturesFollowTheirTimeline) {

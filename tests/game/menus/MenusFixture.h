@@ -2,9 +2,12 @@
 // The menu scenes on the virtual clock: taps on a node's centre, the scene the flow is in, and
 // the log lines, addresses, host calls and settings writes the scenes made.
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/RecordingAudio.h"
 #include "engine/core/TypeName.h"
 #include "game/app/Navigation.h"
 #include "game/app/PlaceholderScene.h"
@@ -99,7 +102,28 @@ class MenusTest : public gametest::GameTest {
         return times;
     }
 
+    // From now on the sound effects loaded ahead (a sound played unloaded is decoded there
+    // and then) are noted for preloaded().
+    void notePreloads() {
+        auto audio = std::make_unique<PreloadNotingAudio>();
+        preloads_ = audio.get();
+        director->setAudio(std::move(audio));
+    }
+    bool preloaded(const std::string& file) const {
+        return preloads_ && std::find(preloads_->files.begin(), preloads_->files.end(), file) !=
+                                preloads_->files.end();
+    }
+
   private:
+    struct PreloadNotingAudio : engine::RecordingAudio {
+        std::vector<std::string> files;
+        void preloadEffect(const std::string& file) override {
+            files.push_back(file);
+            RecordingAudio::preloadEffect(file);
+        }
+    };
+    const PreloadNotingAudio* preloads_ = nullptr;
+
     size_t fieldsOf(const std::string& type, const std::string& field,
                     const std::string& text) const {
         size_t count = 0;
