@@ -9,6 +9,8 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "game/activities/tracing/LetterStrokes.h"
+#include "game/activities/tracing/Tracing.h"
 #include "game/app/Navigation.h"
 #include "game/app/SettingsKeys.h"
 #include "game/app/Utilities.h"
@@ -271,9 +273,20 @@ void Reward::place(engine::Sprite* sticker) {
     cat_->addChild(ParticleRainbow::createParticleRainbow({0, 30}), -1);
 
     scheduleOnce([this](float dt) { back(dt); }, kBackDelay, "back");
+    scheduleOnce([this](float) { fetchTracingAhead(); }, kBackDelay - kFetchAheadLead,
+                 "fetchAhead");
     placed_ = true;
     for (engine::Sprite* other : choices_)
         if (other != sticker) other->runAction(engine::ScaleTo::create(kShrinkTime, 0));
+}
+
+// The board hands back to tracing after Z: at its first letter (back() resets the letter), whose
+// pictures would otherwise decode in its set-up.
+void Reward::fetchTracingAhead() {
+    engine::Settings& settings = Director::instance().settings();
+    if (settings.getInt(keys::kReturnType) != 3) return;
+    Tracing::prefetchPictures(strokes::letterIndexFor(0), settings.getBool(keys::kIsCaps),
+                              tracingAhead_);
 }
 
 // ---- timers

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/input/TouchListener.h"
@@ -24,6 +25,9 @@ class Reward : public engine::Scene {
     // reach and the row of choices begins.
     static constexpr float kBoardLowerMargin = 47;
     static constexpr float kBackDelay = 7.8f;
+    // Tracing's pictures, the largest of the activities it hands back to, decode this long
+    // before the board goes.
+    static constexpr float kFetchAheadLead = 2;
     // A damaged count must not make the board read the store for ever.
     static constexpr int kMaxStoredStickers = 500;
 
@@ -59,6 +63,7 @@ class Reward : public engine::Scene {
     void touchMoved(engine::Touch* touch);
     void touchEnded(engine::Touch* touch);
     void place(engine::Sprite* sticker);
+    void fetchTracingAhead();
 
     engine::Sprite* hand_ = nullptr;
     bool canParticle_ = true;
@@ -75,4 +80,5 @@ class Reward : public engine::Scene {
     engine::Size visible_;
     engine::Vec2 centre_;
     int storedCount_ = 0;
+    std::vector<engine::RefPtr<engine::Texture>> tracingAhead_;
 };

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "engine/assets/TextureCache.h"
+#include "game/activities/tracing/Tracing.h"
 #include "game/app/Utilities.h"
 #include "game/common/Cat.h"
 #include "game/common/ParticleRainbow.h"
@@ -189,6 +191,29 @@ TEST_F(RewardTest, BackOpensTheActivityNamedByReturnType) {
         EXPECT_EQ(settings().getInt(keys::kReturnType), 0);
         EXPECT_TRUE(settings().getBool(keys::kInfiniteMode));
     }
+}
+
+// Handing back to tracing after Z, the board decodes the first letter's pictures in its last
+// seconds, so the tracing scene's set-up finds them; to any other activity it decodes none.
+TEST_F(RewardTest, TheTracingHandedBackToHasItsPicturesDecodedBeforeTheBoardGoes) {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    cache.setDecodeOnLoad(true);  // as the desktop runner has it
+    for (int returnType : {3, 2}) {
+        SCOPED_TRACE(testing::Message() << "return type " << returnType);
+        cache.clear();
+        settings().setInt(keys::kReturnType, returnType);
+        startBoard();
+        drag(1, centre());
+        ASSERT_TRUE(reward->placed());
+        run(Reward::kBackDelay - 0.5);
+        cache.pollAsync(true);
+        ASSERT_EQ(scene(), reward);
+        settings().setInt(keys::kWhichLetter, 0);  // as the board's going back leaves it
+        engine::RefPtr<Tracing> next(Tracing::createScene());
+        EXPECT_EQ(next->letterPicture()->texture()->hasPixels(), returnType == 3);
+        EXPECT_EQ(next->arrowSprite()->texture()->hasPixels(), returnType == 3);
+    }
+    cache.setDecodeOnLoad(false);
 }
 
 // A damaged store is clamped where it is read, silently: the game's own log stays as it is.
