@@ -25,6 +25,27 @@ class ClippingRender : public RenderTest {
         clip->addChild(fill(kRed, -240, -160, 480, 320));
         return clip;
     }
+    // A 200 × 200 picture shown at the screen's centre.
+    engine::RenderTexture* centredPicture() {
+        auto* picture = engine::RenderTexture::create(200, 200);
+        picture->setPosition({240, 160});
+        scene->addChild(picture);
+        return picture;
+    }
+    // Paints `node` into `picture` over black, then draws the screen.
+    void paintAndDraw(engine::RenderTexture* picture, engine::Node* node) {
+        node->retain();
+        picture->beginWithClear({0, 0, 0, 1});
+        picture->visitNode(node);
+        picture->end();
+        node->release();
+        draw();
+    }
+    engine::ClippingNode* circleClipInPicture() {
+        auto* clip = circleClip(false);
+        clip->setPosition({100, 100});
+        return clip;
+    }
 };
 
 TEST_F(ClippingRender, CircleStencilShowsContentInsideOnlyOrOutsideOnlyWhenInverted) {
@@ -101,46 +122,22 @@ TEST_F(ClippingRender, NestedClipsShowOnlyWhereBothAllow) {
 }
 
 TEST_F(ClippingRender, ClippingWorksInsideARenderTexture) {
-    auto* picture = engine::RenderTexture::create(200, 200);
-    picture->setPosition({240, 160});
-    scene->addChild(picture);
-    auto* clip = circleClip(false);
-    clip->setPosition({100, 100});
-    clip->retain();
-    picture->beginWithClear({0, 0, 0, 1});
-    picture->visitNode(clip);
-    picture->end();
-    clip->release();
-    draw();
+    paintAndDraw(centredPicture(), circleClipInPicture());
     EXPECT_THAT(at(240, 160), LooksLike(kRed));   // the circle's centre, in the picture
     EXPECT_THAT(at(150, 70), LooksLike(kBlack));  // a corner of the picture, outside it
 }
 
 TEST_F(ClippingRender, ARenderTextureHasAStencilOnlyOnceClippedIn) {
     // Graphics memory tells: colour is four bytes a pixel, a stencil at least one more.
-    auto* picture = engine::RenderTexture::create(200, 200);
-    picture->setPosition({240, 160});
-    scene->addChild(picture);
+    engine::RenderTexture* picture = centredPicture();
     auto* dot = engine::DrawNode::create();
     dot->drawDot({100, 100}, 40, {0, 1, 0, 1});
-    dot->retain();
-    picture->beginWithClear({0, 0, 0, 1});
-    picture->visitNode(dot);
-    picture->end();
-    dot->release();
-    draw();
+    paintAndDraw(picture, dot);
     const size_t colour = size_t(200 * 200 * 4);
     EXPECT_EQ(renderer->textures().bytes(), colour);
     EXPECT_THAT(at(240, 160), LooksLike(kGreen));
 
-    auto* clip = circleClip(false);
-    clip->setPosition({100, 100});
-    clip->retain();
-    picture->beginWithClear({0, 0, 0, 1});
-    picture->visitNode(clip);
-    picture->end();
-    clip->release();
-    draw();
+    paintAndDraw(picture, circleClipInPicture());
     EXPECT_GE(renderer->textures().bytes(), colour + 200 * 200);
     EXPECT_THAT(at(240, 160), LooksLike(kRed));
     EXPECT_THAT(at(150, 70), LooksLike(kBlack));
