@@ -363,6 +363,7 @@ void GlRenderer::drawQuads(engine::Texture* texture, const engine::Vertex* verti
     for (size_t q = firstShown; q < quadCount; ++q) {
         if (transparent(q)) continue;
         const engine::Vertex* corners = vertices + q * 4;
+        if (outsideSurface(corners, transform)) continue;
         if (coverage && drawCovered(handle, blend, corners, transform, *coverage)) continue;
         prepareBatch(handle, blend, 4);
         addQuad(corners, transform);
@@ -407,6 +408,22 @@ bool GlRenderer::drawCovered(GLuint texture, engine::BlendFunc blend, const engi
         add(covered_.copied, kCopy);
     }
     return true;
+}
+
+bool GlRenderer::outsideSurface(const engine::Vertex* corners,
+                                const engine::Affine& transform) const {
+    engine::Vec2 first = transform.apply(corners[0].position);
+    float left = first.x, right = first.x, bottom = first.y, top = first.y;
+    for (int corner = 1; corner < 4; ++corner) {
+        engine::Vec2 p = transform.apply(corners[corner].position);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    const engine::Rect& area = surface_.area;
+    return right < area.origin.x || left > area.origin.x + area.size.width ||
+           top < area.origin.y || bottom > area.origin.y + area.size.height;
 }
 
 void GlRenderer::addQuad(const engine::Vertex* corners, const engine::Affine& transform) {

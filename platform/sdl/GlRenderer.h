@@ -119,6 +119,9 @@ class GlRenderer : public engine::Renderer {
     bool prepareBatch(GLuint texture, engine::BlendFunc blend, size_t vertexCount);
     void addVertex(const engine::Vertex& vertex, const engine::Affine& transform);
     void addQuad(const engine::Vertex* corners, const engine::Affine& transform);
+    // A quad wholly beside the target draws nothing: left out before it can end a batch (the
+    // cards, letters and hills a scene has scrolled past stay in its tree).
+    bool outsideSurface(const engine::Vertex* corners, const engine::Affine& transform) const;
     // An opaque colour over the whole target drawn as a clear; false when the triangles are
     // not that, nothing drawn.
     bool clearsSurface(const engine::Vertex* vertices, size_t vertexCount,

@@ -199,6 +199,35 @@ TEST_F(SceneRender, ATypicalSceneCostsAFewDrawCalls) {
     EXPECT_LT(renderer->drawCallsLastFrame(), 50);
 }
 
+TEST_F(SceneRender, PicturesScrolledOffTheWindowCostNoDrawCallsAndOnesAtItsEdgeStillShow) {
+    // A row of cards of two pictures in turn, as a scene leaves them after scrolling past.
+    auto red = solidTexture(16, kRed);
+    auto blue = solidTexture(16, kBlue);
+    auto* row = engine::Layer::create();
+    scene->addChild(row);
+    for (int i = 0; i < 40; ++i) {
+        auto* card = engine::Sprite::createWithTexture(i % 2 ? blue.get() : red.get());
+        card->setPosition({float(i) * 480 + 240, 160});
+        row->addChild(card);
+    }
+    draw();
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 1);
+    EXPECT_THAT(at(240, 160), LooksLike(kRed));
+
+    // Ten cards on: the card in view, and one 64 points wide turned by 45°, its centre 20
+    // points beyond the right edge, so that only its left corner comes in.
+    row->setPositionX(-10 * 480);
+    auto* leaning = engine::Sprite::createWithTexture(blue.get());
+    leaning->setScale(64 / leaning->contentSize().width);
+    leaning->setRotation(45);
+    leaning->setPosition({10 * 480 + 480 + 20, 200});
+    row->addChild(leaning);
+    draw();
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 2);
+    EXPECT_THAT(at(240, 160), LooksLike(kRed));
+    EXPECT_THAT(at(470, 200), LooksLike(kBlue));
+}
+
 TEST_F(SceneRender, FadedOutPicturesCostNothingAndOpaqueOnesStillLetLaterOnesBlend) {
     scene->addChild(fill(kRed, 0, 0, 480, 320));
     auto blue = solidTexture(16, kBlue);
