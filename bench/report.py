@@ -82,7 +82,8 @@ def scenes_table(scenes, callgrind, counts):
 
 
 def long_plays(scenes, session):
-    """The first ten seconds of a long play against its last ten (frame median, within 10 %)."""
+    """A long play's ten seconds after its first ten against its last ten (frame median,
+    within 10 %)."""
     plays = []
     for s in (scenes or {}).get("scenes", []):
         if "probe_early" in s:
@@ -98,12 +99,15 @@ def long_plays(scenes, session):
     if not plays:
         return
     print("### Long plays: early frames against late ones\n")
-    print("| play | frame median ms, early (first 10 s, or the early probe) | late | change (within 10 %) |")
-    print("|---|---|---|---|")
+    print("| play | frame median ms after 10 s (10–20 s, or the early probe) | last 10 s (or the late probe) | change (within 10 %) | draw calls / triangles, median: after 10 s → last 10 s |")
+    print("|---|---|---|---|---|")
     for label, early, late in plays:
         first, last = early["frame_ms"]["median"], late["frame_ms"]["median"]
         change = (last - first) / first * 100 if first else 0
-        print(f"| {label} | {first:.2f} | {last:.2f} | {change:+.0f} % {mark(abs(change) <= 10)} |")
+        work = " → ".join(f"{w['draw_calls']['median']:.0f} / {w['triangles']['median']:.0f}"
+                          for w in (early, late))
+        print(f"| {label} | {first:.2f} | {last:.2f} | {change:+.0f} % {mark(abs(change) <= 10)} "
+              f"| {work} |")
     print()
 
 

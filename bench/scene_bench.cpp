@@ -22,9 +22,10 @@
 //                                              draw), read by bench/report.py
 //   LP_BENCH_FRAMES=DIR scene_bench ...        also each play's last frame as DIR/LABEL.png
 //
-// Long plays: five minutes of scribbling in tracing (wall mode); in the session, the hub over
-// the whole session and jumping over its free-play run. Each compares its first ten seconds
-// of frames with its last ten.
+// Long plays: five minutes of scribbling in tracing and five of jumping, its landscape
+// growing to the right all along (wall mode); in the session, each activity over its
+// free-play run. Each compares its frames after ten seconds (from 10 to 20 s) with its last
+// ten seconds.
 
 #include <valgrind/callgrind.h>
 
@@ -200,8 +201,8 @@ std::vector<Plan> plans() {
          [&](SceneRig& r, bool k) { dragsFromBelow(r, q(k, 30)); }},
         {"Puzzles (free play), drags", SceneId::Puzzles, freePlay,
          [&](SceneRig& r, bool k) { dragsFromBelow(r, q(k, 30)); }},
-        {"Jumping (free play), taps", SceneId::Jumping, freePlay,
-         [&](SceneRig& r, bool k) { taps(r, q(k, 30), 0.5); }},
+        {"Jumping (free play), 5 min of taps", SceneId::Jumping, freePlay,
+         [&](SceneRig& r, bool k) { taps(r, q(k, 300), 0.5); }, true},
         {"Jumping (journey C), taps", SceneId::Jumping, journey,
          [&](SceneRig& r, bool k) { taps(r, q(k, 12), 0.7); }},
         {"Reward (sticker board), drags", SceneId::Reward, freePlay,
@@ -304,7 +305,9 @@ json runWall(SceneRig& rig, const Plan& plan) {
     if (plan.longPlay) {
         double end = all.empty() ? start : all.back().time;
         double length = end - start;
-        result["early"] = frameStats(window(all, scene, start, 0, 10));
+        // "After ten seconds": the ten seconds that follow them, past the scene's first
+        // pictures and sounds coming in.
+        result["early"] = frameStats(window(all, scene, start, 10, 20));
         result["late"] = frameStats(window(all, scene, start, length - 10, length + 1));
         result["played_seconds"] = length;
     }
@@ -395,12 +398,13 @@ json runSession(SceneRig& rig, double freePlaySeconds) {
                       {"seconds", double(own.size()) / 60},
                       {"creations", creation.count},
                       {"creation_ms", {{"median", creation.median}, {"max", creation.max}}}};
-        // The scene's first and last ten seconds of frames, wherever in the session they fell.
+        // The scene's ten seconds after its first ten, and its last ten, wherever in the
+        // session they fell.
         const size_t tenSeconds = 600;
         if (own.size() >= 3 * tenSeconds) {
             std::vector<bench::FrameSample> early, late;
             for (size_t i = 0; i < own.size(); ++i) {
-                if (i < tenSeconds) early.push_back(own[i]);
+                if (i >= tenSeconds && i < 2 * tenSeconds) early.push_back(own[i]);
                 if (i >= own.size() - tenSeconds) late.push_back(own[i]);
             }
             entry["early"] = frameStats(early);
