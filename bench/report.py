@@ -3,8 +3,8 @@
 
     bench/report.py RESULTS_DIR
 
-reads what bench/run.sh left in RESULTS_DIR (scenes.json, session.json, callgrind/,
-startup.json) and prints a Markdown table; parts that are missing are left out.
+reads what bench/run.sh left in RESULTS_DIR (scenes.json, session.json, floor.json,
+callgrind/, startup.json) and prints a Markdown table; parts that are missing are left out.
 """
 import glob
 import json
@@ -111,7 +111,13 @@ def long_plays(scenes, session):
     print()
 
 
-def session_table(session, startup):
+def breakdown(memory):
+    return (f"libLLVM {memory['libllvm_mb']:.1f}, Mesa's driver {memory['mesa_driver_mb']:.1f}, "
+            f"other files {memory['other_files_mb']:.1f}, heap {memory['heap_mb']:.1f}, "
+            f"other anonymous memory {memory['anonymous_mb']:.1f}")
+
+
+def session_table(session, startup, floor):
     print("### The bots' session (a journey, free play in each activity, expert tracing A to Z)\n")
     print(f"{session['virtual_seconds'] / 60:.1f} minutes of play, {session['frames']} frames; "
           f"frames over 16.7 ms outside scene creation: "
@@ -131,13 +137,17 @@ def session_table(session, startup):
     memory = session.get("memory_at_peak")
     if memory:
         print(f"Resident memory at its highest frame ({memory['scene']}, {memory['time']:.1f} s): "
-              f"{memory['resident_mb']:.0f} MB = libLLVM {memory['libllvm_mb']:.1f}, Mesa's driver "
-              f"{memory['mesa_driver_mb']:.1f}, other files {memory['other_files_mb']:.1f}, heap "
-              f"{memory['heap_mb']:.1f}, other anonymous memory {memory['anonymous_mb']:.1f} "
+              f"{memory['resident_mb']:.0f} MB = {breakdown(memory)} "
               f"(largest: {', '.join(f'{mb:.1f}' for mb in memory['largest_anonymous_mb'][:5])}); "
               f"malloc holds {memory['malloc_in_use_mb']:.1f} MB in use "
               f"({memory['malloc_mapped_blocks_mb']:.1f} of it in blocks mapped on their own) and "
               f"keeps {memory['malloc_free_kept_mb']:.1f} MB free.")
+    if floor and floor.get("memory_at_peak"):
+        base = floor["memory_at_peak"]
+        print(f"The floor: the same window, renderer and mixer drawing one picture over the screen, "
+              f"nothing of the game, peak at {floor['peak_rss_mb']:.0f} MB = {breakdown(base)}; "
+              f"the session's peak is {session['peak_rss_mb'] - floor['peak_rss_mb']:.0f} MB above it "
+              f"(the target leaves {120 - floor['peak_rss_mb']:.0f} MB above it for the game).")
     if session.get("problems"):
         print(f"Session problems: {session['problems']}.")
     print()
@@ -209,11 +219,12 @@ def main():
     counts = callgrind_counts(os.path.join(results, "callgrind"))
     session = load(os.path.join(results, "session.json"))
     startup = load(os.path.join(results, "startup.json"))
+    floor = load(os.path.join(results, "floor.json"))
     if scenes:
         print(f"Renderer: {scenes['renderer']}\n")
         scenes_table(scenes, callgrind, counts)
     if session:
-        session_table(session, startup)
+        session_table(session, startup, floor)
     long_plays(scenes, session)
     if startup:
         startup_table(startup)

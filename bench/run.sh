@@ -52,6 +52,8 @@ echo "== scene_bench: scenes"
 "$dir/scene_bench" "$assets" "$results/scenes.json" || status=1
 echo "== scene_bench: the bots' session ($free_play s of free play a activity)"
 "$dir/scene_bench" "$assets" "$results/session.json" --session "$free_play" || status=1
+echo "== scene_bench: the floor (one picture, nothing of the game)"
+"$dir/scene_bench" "$assets" "$results/floor.json" --floor || status=1
 wait "$callgrind" || { echo "bench: callgrind run failed (see $results/callgrind)"; status=1; }
 
 # GCompris is measured beside us; it is installed here only, never for the tests.

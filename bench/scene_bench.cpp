@@ -20,6 +20,10 @@
 //   scene_bench ASSET_DIR OUT.json --callgrind under valgrind --tool=callgrind: shorter plays,
 //                                              one dump per scene and phase (create, update,
 //                                              draw), read by bench/report.py
+//   scene_bench ASSET_DIR OUT.json --floor     the same window, renderer and mixer drawing a
+//                                              single picture over the screen for two seconds,
+//                                              nothing of the game: the resident memory any
+//                                              scene starts from on this driver
 //   LP_BENCH_FRAMES=DIR scene_bench ...        also each play's last frame as DIR/LABEL.png
 //
 // Long plays: five minutes of scribbling in tracing and five of jumping, its landscape
@@ -426,12 +430,33 @@ json runSession(SceneRig& rig, double freePlaySeconds) {
             {"memory_at_peak", rig.memoryAtPeak()}};
 }
 
+// One picture stretched over the screen, drawn blended: the textured shader compiled and the
+// whole screen filled, as by any scene.
+json runFloor(SceneRig& rig) {
+    auto* scene = engine::Scene::create();
+    auto* picture = engine::Sprite::create("res/bg4.png");
+    engine::Size visible = rig.director().visibleSize();
+    engine::Vec2 origin = rig.director().visibleOrigin();
+    engine::Size size = picture->contentSize();
+    if (size.width > 0 && size.height > 0) {
+        picture->setScaleX(visible.width / size.width);
+        picture->setScaleY(visible.height / size.height);
+    }
+    picture->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    picture->setOpacity(254);
+    scene->addChild(picture);
+    rig.director().runWithScene(scene);
+    rig.seconds(2);
+    return {{"peak_rss_mb", double(bench::peakResidentBytes()) / (1 << 20)},
+            {"memory_at_peak", rig.memoryAtPeak()}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: scene_bench ASSET_DIR OUT.json [--callgrind | --session [SECONDS]]\n");
+                     "usage: scene_bench ASSET_DIR OUT.json [--callgrind | --session [SECONDS] | --floor]\n");
         return 2;
     }
     engine::returnLargeBuffersToSystem();  // as the game's main does
@@ -439,9 +464,15 @@ int main(int argc, char** argv) {
     bool callgrind = mode == "--callgrind";
     if (mode == "--only") mode.clear();
     // The session is the game as played, with its sounds; the scenes table measures the frames.
-    SceneRig rig(argv[1], !callgrind, callgrind, mode == "--session");
+    SceneRig rig(argv[1], !callgrind, callgrind, mode == "--session" || mode == "--floor");
     if (!rig.valid()) {
         std::fprintf(stderr, "scene_bench: skipped (%s)\n", rig.error().c_str());
+        return 0;
+    }
+    if (mode == "--floor") {
+        json floor = runFloor(rig);
+        floor["renderer"] = reinterpret_cast<const char*>(desktop::gl.GetString(GL_RENDERER));
+        std::ofstream(argv[2]) << floor.dump(1) << "\n";
         return 0;
     }
     if (mode == "--session") {
