@@ -499,7 +499,6 @@ void GlRenderer::drawText(const engine::TextRun& run, const engine::Affine& tran
             if (!glyph) continue;
         }
         if (glyph->empty) continue;
-        prepareBatch(glyphs_->texture(), engine::BlendFunc::premultiplied(), 4);
         float left = placement.pen.x + glyph->left, top = placement.pen.y + glyph->top;
         float right = left + glyph->width, bottom = top - glyph->height;
         engine::Vertex quad[4] = {
@@ -508,6 +507,8 @@ void GlRenderer::drawText(const engine::TextRun& run, const engine::Affine& tran
             {{right, top}, {glyph->u1, glyph->v0}, color.r, color.g, color.b, opacity},
             {{left, top}, {glyph->u0, glyph->v0}, color.r, color.g, color.b, opacity},
         };
+        if (outsideSurface(quad, transform)) continue;
+        prepareBatch(glyphs_->texture(), engine::BlendFunc::premultiplied(), 4);
         addQuad(quad, transform);
     }
 }
