@@ -1,5 +1,7 @@
 #include "platform/sdl/EffectDecoder.h"
 
+#include <algorithm>
+
 #include "platform/sdl/SdlInclude.h"
 
 #include <SDL_mixer.h>
@@ -18,7 +20,8 @@ DecodedEffect decodeEffect(const std::string& path) {
     return decoded;
 }
 
-EffectDecoder::EffectDecoder() : thread_(SDL_CreateThread(run, "effects", this)) {}
+EffectDecoder::EffectDecoder(Decode decode)
+    : decodeOne_(std::move(decode)), thread_(SDL_CreateThread(run, "effects", this)) {}
 
 EffectDecoder::~EffectDecoder() {
     {
@@ -34,7 +37,7 @@ EffectDecoder::~EffectDecoder() {
 std::future<DecodedEffect> EffectDecoder::decode(const std::string& path) {
     if (!thread_) {  // no thread to be had: decode here rather than wait for ever
         std::promise<DecodedEffect> now;
-        now.set_value(decodeEffect(path));
+        now.set_value(decodeOne_(path));
         return now.get_future();
     }
     std::future<DecodedEffect> result;
@@ -45,6 +48,16 @@ std::future<DecodedEffect> EffectDecoder::decode(const std::string& path) {
     }
     wake_.notify_one();
     return result;
+}
+
+void EffectDecoder::hurry(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto queued = std::find_if(jobs_.begin(), jobs_.end(),
+                               [&](const Job& job) { return job.path == path; });
+    if (queued == jobs_.end() || queued == jobs_.begin()) return;
+    Job job = std::move(*queued);
+    jobs_.erase(queued);
+    jobs_.push_front(std::move(job));
 }
 
 int EffectDecoder::run(void* decoder) {
@@ -62,7 +75,7 @@ void EffectDecoder::decodeUntilStopped() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        job.result.set_value(decodeEffect(job.path));
+        job.result.set_value(decodeOne_(job.path));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -24,12 +25,16 @@ DecodedEffect decodeEffect(const std::string& path);
 
 class EffectDecoder {
   public:
-    EffectDecoder();
+    using Decode = std::function<DecodedEffect(const std::string& path)>;
+    explicit EffectDecoder(Decode decode = decodeEffect);
     ~EffectDecoder();  // waits for the sound being decoded; the queued ones give null
     EffectDecoder(const EffectDecoder&) = delete;
     EffectDecoder& operator=(const EffectDecoder&) = delete;
 
     std::future<DecodedEffect> decode(const std::string& path);
+    // A sound wanted now: if it still waits behind others (a scene names a few dozen at its
+    // set-up), it is the next one decoded, so that playing it waits for one decoding at most.
+    void hurry(const std::string& path);
 
   private:
     struct Job {
@@ -40,6 +45,7 @@ class EffectDecoder {
     static int run(void* decoder);
     void decodeUntilStopped();
 
+    Decode decodeOne_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;

@@ -121,6 +121,8 @@ Mix_Chunk* MixerAudio::effect(const std::string& file) {
         if (auto path = open_ ? engine::Resources::shared().resolve(file) : std::nullopt)
             holdDecoded(file, held, decodeEffect(path->string()));
     } else if (held.decoding.valid()) {
+        if (decoder_ && held.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            decoder_->hurry(held.path);
         holdDecoded(file, held, held.decoding.get());
     }
     Mix_Chunk* chunk = held.chunk;
@@ -177,8 +179,10 @@ void MixerAudio::preloadEffect(const std::string& file) {
     auto [entry, added] = effects_.try_emplace(file);
     entry->second.lastUse = ++useClock_;
     if (added && decoder_)
-        if (auto path = engine::Resources::shared().resolve(file))
-            entry->second.decoding = decoder_->decode(path->string());
+        if (auto path = engine::Resources::shared().resolve(file)) {
+            entry->second.path = path->string();
+            entry->second.decoding = decoder_->decode(entry->second.path);
+        }
     keepEffectsWithinBudget(file);
 }
 

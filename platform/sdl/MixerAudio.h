@@ -53,6 +53,7 @@ class MixerAudio : public engine::Audio {
     struct HeldEffect {
         Mix_Chunk* chunk = nullptr;           // null: missing, unreadable or still decoding
         std::future<DecodedEffect> decoding;  // valid while the decoder has it
+        std::string path;                     // the file the decoder was given
         uint64_t lastUse = 0;
     };
 

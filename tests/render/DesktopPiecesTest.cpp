@@ -1,20 +1,26 @@
 // The desktop runner's pieces that need no GL: the single touch, the letterbox mapping, the
-// reduced pictures of small windows, the command line, which addresses may be opened, and effect
-// ids.
+// reduced pictures of small windows, the command line, which addresses may be opened, effect ids
+// and the order effects are decoded in.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "platform/sdl/DesktopArguments.h"
 #include "platform/sdl/DesktopHost.h"
+#include "platform/sdl/EffectDecoder.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/PictureCrop.h"
@@ -321,6 +327,34 @@ TEST(MixerAudio, PreloadedEffectsDecodeAsideAndPlayWhenAsked) {
         for (const char* name : {"res/a.wav", "res/b.wav", "res/c.wav"})
             audio.preloadEffect(name);
     }
+}
+
+TEST(EffectDecoder, ASoundWantedNowIsDecodedNextAndTheRestKeepTheirOrder) {
+    // The first decoding holds the thread until the test has queued and hurried the others.
+    std::mutex mutex;
+    std::condition_variable released;
+    bool go = false;
+    std::vector<std::string> order;
+    desktop::EffectDecoder decoder([&](const std::string& path) {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return go; });
+        order.push_back(path);
+        return desktop::DecodedEffect{};
+    });
+    std::vector<std::future<desktop::DecodedEffect>> results;
+    for (const char* path : {"a", "b", "c", "d", "e"})
+        results.push_back(decoder.decode(path));
+    decoder.hurry("d");
+    decoder.hurry("a");     // being decoded already, or first anyway
+    decoder.hurry("none");  // never asked for
+    {
+        std::lock_guard lock(mutex);
+        go = true;
+    }
+    released.notify_all();
+    for (auto& result : results)
+        result.get();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "d", "b", "c", "e"}));
 }
 
 // ---- pictures stored reduced on small windows
