@@ -189,6 +189,7 @@ RefPtr<Texture> TextureCache::get(const std::string& name) {
 
 void TextureCache::loadAsync(const std::string& name, std::function<void(Texture*)> done) {
     Worker& worker = *worker_;
+    fetchedAhead_.insert(name);
     // A picture asked for again while it is still decoding shares that load, which is no
     // longer a guess.
     if (Worker::Request* loading = worker.inFlight(name)) {

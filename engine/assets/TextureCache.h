@@ -28,7 +28,9 @@ class TextureCache {
     // The texture for a picture, or null when the file is missing or not a PNG (warned once).
     RefPtr<Texture> get(const std::string& name);
     // Starts decoding on a decoding thread; `done` (optional) runs on the main thread once the
-    // texture is in the cache (with null when the file is missing).
+    // texture is in the cache (with null when the file is missing). Like a picture fetched
+    // ahead, it stays cached until the next scene is chosen: a scene's set-up that loads the
+    // pictures it will show later does not lose them when it enters, with the scene before.
     void loadAsync(const std::string& name, std::function<void(Texture*)> done = {});
     // Runs the completions of finished loads (the director calls it every frame). With
     // waitForAll, first waits for every load started so far: headless runs stay exact.
@@ -84,7 +86,9 @@ class TextureCache {
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unique_ptr<Worker> worker_;
     std::vector<RefPtr<Texture>> pendingDecodes_;
-    std::unordered_set<std::string> fetchedAhead_;  // kept by removeUnused
+    // Asked for by the present scene (fetchAhead, loadAsync) and kept by removeUnused until
+    // the next scene is chosen, held by somebody or not.
+    std::unordered_set<std::string> fetchedAhead_;
     std::shared_ptr<const PixelPreparer> preparer_;  // each decode holds the one it began with
     bool decodeOnLoad_ = false;
     bool decodeInBackground_ = false;

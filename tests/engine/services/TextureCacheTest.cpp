@@ -358,6 +358,22 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsOnlyPicturesSomebodyHolds) {
     EXPECT_FALSE(cache.contains("res/sample.png"));
 }
 
+TEST_F(TextureCacheTest, APictureLoadedByASceneOutlastsItsEntryAndGoesWithTheNextChoice) {
+    // A set-up loads a picture it shows later; it is in the cache before the scene enters.
+    cache.loadAsync("res/sample.png");
+    cache.pollAsync(true);
+    cache.removeUnused();  // the entry: the scene before and its pictures go
+    EXPECT_TRUE(cache.contains("res/sample.png"));
+    cache.removeIfUnused("res/sample.png");  // the scene lets go of it itself
+    EXPECT_FALSE(cache.contains("res/sample.png"));
+
+    cache.loadAsync("res/sample.png");
+    cache.pollAsync(true);
+    cache.cancelPrefetches();  // the next scene is chosen
+    cache.removeUnused();
+    EXPECT_FALSE(cache.contains("res/sample.png"));
+}
+
 TEST_F(TextureCacheTest, RemoveIfUnusedDropsOnlyThatPictureAndOnlyWhenNobodyHoldsIt) {
     auto held = cache.get("res/sample.png");
     cache.get("res/wide.png");
