@@ -89,25 +89,33 @@ def long_plays(scenes, session):
         if "probe_early" in s:
             at = s["probe_seconds"]
             plays.append((f"{s['label']}: the same 5 s of play after {at[0]:.0f} s and after "
-                          f"{at[1]:.0f} s", s["probe_early"], s["probe_late"]))
+                          f"{at[1]:.0f} s", s["probe_early"], s["probe_late"], None))
         if "early" in s:
-            plays.append((f"{s['label']} ({s['played_seconds']:.0f} s)", s["early"], s["late"]))
+            plays.append((f"{s['label']} ({s['played_seconds']:.0f} s)", s["early"], s["late"],
+                          s.get("trend")))
     for name, s in sorted((session or {}).get("scenes", {}).items()):
         if "early" in s:
             plays.append((f"{name} over the bots' session ({s['seconds']:.0f} s in it)",
-                          s["early"], s["late"]))
+                          s["early"], s["late"], s.get("trend")))
     if not plays:
         return
     print("### Long plays: early frames against late ones\n")
-    print("| play | frame median ms after 10 s (10–20 s, or the early probe) | last 10 s (or the late probe) | change (within 10 %) | draw calls / triangles, median: after 10 s → last 10 s |")
-    print("|---|---|---|---|---|")
-    for label, early, late in plays:
+    print("| play | frame median ms after 10 s (10–20 s, or the early probe) | last 10 s (or the late probe) | change | trend: the line through every 10 s's median, after 10 s → at the end | change (within 10 %) | draw calls / triangles, median: after 10 s → last 10 s |")
+    print("|---|---|---|---|---|---|---|")
+    for label, early, late, trend in plays:
         first, last = early["frame_ms"]["median"], late["frame_ms"]["median"]
         change = (last - first) / first * 100 if first else 0
         work = " → ".join(f"{w['draw_calls']['median']:.0f} / {w['triangles']['median']:.0f}"
                           for w in (early, late))
-        print(f"| {label} | {first:.2f} | {last:.2f} | {change:+.0f} % {mark(abs(change) <= 10)} "
-              f"| {work} |")
+        # The verdict is read off the trend where there is one: single stretches are noisier.
+        if trend:
+            a, b = trend["after_10_s_ms"], trend["at_end_ms"]
+            judged = (b - a) / a * 100 if a else 0
+            line = f"{a:.2f} → {b:.2f} ({trend['stretches']} stretches)"
+        else:
+            judged, line = change, "(the probes)"
+        print(f"| {label} | {first:.2f} | {last:.2f} | {change:+.0f} % | {line} "
+              f"| {judged:+.0f} % {mark(abs(judged) <= 10)} | {work} |")
     print()
 
 

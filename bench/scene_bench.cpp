@@ -26,9 +26,9 @@
 //                                              scene starts from on this driver
 //   LP_BENCH_FRAMES=DIR scene_bench ...        also each play's last frame as DIR/LABEL.png
 //
-// Long plays: five minutes of scribbling in tracing and five of jumping, its landscape
-// growing to the right all along (wall mode); in the session, each activity over its
-// free-play run. Each compares its frames after ten seconds (from 10 to 20 s) with its last
+// Long plays: five minutes of scribbling in tracing, five of the hub's row scrolled over its
+// landscape and five of jumping, its landscape growing to the right all along (wall mode); in
+// the session, each activity over its free-play run. Each compares its frames after ten seconds (from 10 to 20 s) with its last
 // ten seconds.
 
 #include <valgrind/callgrind.h>
@@ -170,6 +170,17 @@ void dragsFromBelow(SceneRig& rig, double seconds) {
     }
 }
 
+// The hub's row of activities pulled one way, then back, every five seconds, over its still
+// landscape: every ten seconds of it are the same frames, so its cost after ten seconds and
+// after five minutes compare like with like.
+void rowScrolls(SceneRig& rig, double seconds) {
+    bool left = true;
+    for (double t = 0; t < seconds; t += 5, left = !left) {
+        rig.drag(left ? 400 : 80, 200, left ? 80 : 400, 200, 0.5);
+        rig.seconds(4.5 - 2.0 / 60);
+    }
+}
+
 void swipes(SceneRig& rig, double seconds) {
     for (double t = 0; t < seconds; t += 1.5) {
         bool left = randomBelow(3) != 0;
@@ -183,8 +194,8 @@ std::vector<Plan> plans() {
     return {
         {"Intro", SceneId::Intro, freePlay, [](SceneRig& r, bool) { idle(r, 5.5); }},
         {"MainMenu", SceneId::MainMenu, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 10)); }},
-        {"MainMenu2 (hub)", SceneId::MainMenu2, freePlay,
-         [&](SceneRig& r, bool k) { idle(r, q(k, 20)); }},
+        {"MainMenu2 (hub), 5 min of scrolling its row", SceneId::MainMenu2, freePlay,
+         [&](SceneRig& r, bool k) { rowScrolls(r, q(k, 300)); }, true},
         {"Level (map, world 1)", SceneId::Level, freePlay,
          [&](SceneRig& r, bool k) { idle(r, q(k, 10)); }},
         {"Review", SceneId::Review, freePlay, [&](SceneRig& r, bool k) { idle(r, q(k, 6)); }},
@@ -244,6 +255,27 @@ std::vector<bench::FrameSample> window(const std::vector<bench::FrameSample>& fr
     for (const auto& f : frames)
         if (f.scene == scene && f.time - start >= from && f.time - start < to) picked.push_back(f);
     return picked;
+}
+
+// A long play's cost after ten seconds and at its end, read off the straight line through the
+// frame medians of its ten-second stretches from ten seconds on: two single stretches of the
+// same frames differ by up to a tenth on this machine from one minute to the next.
+json trendOf(const std::vector<bench::FrameSample>& frames, double start, double end) {
+    std::vector<double> at, median;
+    for (double from = 10; from + 10 <= end - start + 0.5; from += 10) {
+        std::vector<double> cost;
+        for (const auto& f : frames)
+            if (!f.creation && f.time - start >= from && f.time - start < from + 10)
+                cost.push_back((f.update + f.draw) * 1e3);
+        if (cost.empty()) continue;
+        at.push_back(from + 5);
+        median.push_back(bench::spreadOf(cost).median);
+    }
+    if (at.size() < 3) return nullptr;
+    bench::Line line = bench::lineThrough(at, median);
+    return {{"stretches", at.size()},
+            {"after_10_s_ms", line.at(at.front())},
+            {"at_end_ms", line.at(at.back())}};
 }
 
 // The largest textures at the texture peak, "name W×H MB" (render targets unnamed).
@@ -314,6 +346,7 @@ json runWall(SceneRig& rig, const Plan& plan) {
         result["early"] = frameStats(window(all, scene, start, 10, 20));
         result["late"] = frameStats(window(all, scene, start, length - 10, length + 1));
         result["played_seconds"] = length;
+        result["trend"] = trendOf(own, start, end);
     }
     if (probeStarts.size() == 2) {
         result["probe_early"] = frameStats(window(all, scene, probeStarts[0], 0, kProbeSeconds));
@@ -413,6 +446,11 @@ json runSession(SceneRig& rig, double freePlaySeconds) {
             }
             entry["early"] = frameStats(early);
             entry["late"] = frameStats(late);
+            // The scene's own frames one after another, as if played without a break.
+            std::vector<bench::FrameSample> joined(own.begin(), own.end());
+            for (size_t i = 0; i < joined.size(); ++i)
+                joined[i].time = float(double(i + 1) / 60);
+            entry["trend"] = trendOf(joined, 0, double(joined.size()) / 60);
         }
         scenes[rig.sceneNames()[index]] = entry;
     }

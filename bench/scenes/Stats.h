@@ -1,5 +1,5 @@
 #pragma once
-// Order statistics of frame times.
+// Order statistics of frame times, and the trend of a cost over a long play.
 
 #include <algorithm>
 #include <vector>
@@ -20,6 +20,32 @@ inline Spread spreadOf(std::vector<double> values) {
     spread.p99 = values[std::min(values.size() - 1, size_t(double(values.size()) * 0.99))];
     spread.max = values.back();
     return spread;
+}
+
+// The straight line through points (least squares): y = intercept + slope · x. With fewer
+// than two distinct x, a flat line through their mean.
+struct Line {
+    double intercept = 0, slope = 0;
+    double at(double x) const { return intercept + slope * x; }
+};
+
+inline Line lineThrough(const std::vector<double>& x, const std::vector<double>& y) {
+    size_t n = std::min(x.size(), y.size());
+    if (n == 0) return {};
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < n; ++i) {
+        mx += x[i];
+        my += y[i];
+    }
+    mx /= double(n);
+    my /= double(n);
+    double sxy = 0, sxx = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sxy += (x[i] - mx) * (y[i] - my);
+        sxx += (x[i] - mx) * (x[i] - mx);
+    }
+    double slope = sxx > 0 ? sxy / sxx : 0;
+    return {my - slope * mx, slope};
 }
 
 }  // namespace bench
