@@ -117,14 +117,20 @@ bool splitByCoverage(const engine::Vertex* quad, const engine::Affine& transform
         if (!sameColour(quad[0], quad[corner])) return false;
     Side across{bottomLeft.uv.x, bottomRight.uv.x, bottomLeft.position.x, bottomRight.position.x};
     Side up{bottomLeft.uv.y, topLeft.uv.y, bottomLeft.position.y, topLeft.position.y};
-    // Beyond the picture's edge its border texels repeat, which the grid does not describe.
-    if (!(across.low() < across.high()) || !(up.low() < up.high()) || across.low() < 0 ||
-        across.high() > 1 || up.low() < 0 || up.high() > 1)
+    // Beyond the picture's edge its border texels repeat, which the grid does not describe. A
+    // part of the picture worked out in floats may end a rounding step past its edge (1 + 1e-7
+    // for the whole of it): that much is the edge.
+    constexpr float kEdgeSlack = 1e-5f;
+    if (!(across.low() < across.high()) || !(up.low() < up.high()) ||
+        across.low() < -kEdgeSlack || across.high() > 1 + kEdgeSlack || up.low() < -kEdgeSlack ||
+        up.high() > 1 + kEdgeSlack)
         return false;
+    const float uLow = std::max(0.0f, across.low()), uHigh = std::min(1.0f, across.high());
+    const float vLow = std::max(0.0f, up.low()), vHigh = std::min(1.0f, up.high());
 
     int firstColumn, lastColumn, firstRow, lastRow;
-    coverage.columnsBetween(across.low(), across.high(), firstColumn, lastColumn);
-    coverage.rowsBetween(up.low(), up.high(), firstRow, lastRow);
+    coverage.columnsBetween(uLow, uHigh, firstColumn, lastColumn);
+    coverage.rowsBetween(vLow, vHigh, firstRow, lastRow);
     enum class Run { None, Blended, Copied };
     auto runOf = [&](int column, int row) {
         switch (coverage.at(column, row)) {
@@ -160,12 +166,12 @@ bool splitByCoverage(const engine::Vertex* quad, const engine::Affine& transform
     };
     std::vector<Span> open, next;
     auto close = [&](const Span& span) {
-        emit(span.run, std::max(across.low(), coverage.columnEdge(span.firstColumn)),
-             std::min(across.high(), coverage.columnEdge(span.lastColumn + 1)), span.v0, span.v1);
+        emit(span.run, std::max(uLow, coverage.columnEdge(span.firstColumn)),
+             std::min(uHigh, coverage.columnEdge(span.lastColumn + 1)), span.v0, span.v1);
     };
     for (int row = firstRow; row <= lastRow; ++row) {
-        float v0 = std::max(up.low(), coverage.rowEdge(row));
-        float v1 = std::min(up.high(), coverage.rowEdge(row + 1));
+        float v0 = std::max(vLow, coverage.rowEdge(row));
+        float v1 = std::min(vHigh, coverage.rowEdge(row + 1));
         next.clear();
         int runStart = firstColumn;
         for (int column = firstColumn; column <= lastColumn; ++column) {

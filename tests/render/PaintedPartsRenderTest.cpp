@@ -163,6 +163,9 @@ TEST(PictureCoverage, AQuadBecomesItsPaintedRunsWithThePictureWhereItWas) {
          "200-300@200 0-400@100 0-200@0", "0-200@200 200-400@0"},
         {"the right half of the picture: its cells twice as wide", spriteQuad(0.5f, 1), true,
          "0-400@0", "0-400@200"},
+        // A region of the picture worked out in floats: 0 + (right − left) / width.
+        {"the whole picture ending a rounding step past its edge", spriteQuad(0, 1.000000119f),
+         true, "100-200@200 0-400@100 200-400@0", "200-400@200 0-200@0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
