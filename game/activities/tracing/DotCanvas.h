@@ -19,9 +19,10 @@ class Sprite;
 class DotCanvas : public engine::Node {
   public:
     // New dots are drawn as they are for this many frames before they are baked. Drawing into
-    // the picture makes the renderer finish that pass before the frame can use the picture,
-    // which on a software renderer costs more than drawing a few dozen dots does.
-    static constexpr int kFramesBeforeBake = 6;
+    // the picture makes the renderer finish that pass before the frame can use the picture;
+    // but a finger paints ten dots of 18 points a frame, and drawing six frames of them again
+    // every frame cost more (painting frames of a long scribble: 4.5 ms against 3.5 ms).
+    static constexpr int kFramesBeforeBake = 2;
 
     // Covers `area` of its own space with a clear picture. The picture holds `resolution` of
     // the screen's pixels per point: a canvas shown at scale 0.2 needs no more than 0.2.
