@@ -28,8 +28,9 @@
 //
 // Long plays: five minutes of scribbling in tracing, five of the hub's row scrolled over its
 // landscape and five of jumping, its landscape growing to the right all along (wall mode); in
-// the session, each activity over its free-play run. Each compares its frames after ten seconds (from 10 to 20 s) with its last
-// ten seconds.
+// the session, each activity over its free-play run. Each compares its frames after ten
+// seconds (from 10 to 20 s) with its last ten, and reads both off the line through the
+// medians of all its ten-second stretches.
 
 #include <valgrind/callgrind.h>
 
