@@ -495,7 +495,8 @@ json runFloor(SceneRig& rig) {
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: scene_bench ASSET_DIR OUT.json [--callgrind | --session [SECONDS] | --floor]\n");
+                     "usage: scene_bench ASSET_DIR OUT.json [--callgrind | --session [SECONDS] | "
+                     "--floor]\n");
         return 2;
     }
     engine::returnLargeBuffersToSystem();  // as the game's main does

@@ -26,10 +26,10 @@ struct FrameSample {
     float residentMb = 0;        // the process's resident memory at the end of the frame
     float textureMb = 0;         // graphics memory held by pictures and render targets then
     uint32_t drawCalls = 0, triangles = 0;
-    uint16_t scene = 0;       // index into SceneRig::sceneNames()
-    bool creation = false;    // a frame that made or entered a scene
-    bool entered = false;     // the first frame of a new scene (its entry and first drawing)
-    bool requested = false;   // the frame whose callbacks set up the next scene
+    uint16_t scene = 0;      // index into SceneRig::sceneNames()
+    bool creation = false;   // a frame that made or entered a scene
+    bool entered = false;    // the first frame of a new scene (its entry and first drawing)
+    bool requested = false;  // the frame whose callbacks set up the next scene
 };
 
 class SceneRig {

@@ -52,8 +52,8 @@ std::future<DecodedEffect> EffectDecoder::decode(const std::string& path) {
 
 void EffectDecoder::hurry(const std::string& path) {
     std::lock_guard lock(mutex_);
-    auto queued = std::find_if(jobs_.begin(), jobs_.end(),
-                               [&](const Job& job) { return job.path == path; });
+    auto queued =
+        std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.path == path; });
     if (queued == jobs_.end() || queued == jobs_.begin()) return;
     Job job = std::move(*queued);
     jobs_.erase(queued);

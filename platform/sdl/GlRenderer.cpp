@@ -422,8 +422,8 @@ bool GlRenderer::outsideSurface(const engine::Vertex* corners,
         top = std::max(top, p.y);
     }
     const engine::Rect& area = surface_.area;
-    return right < area.origin.x || left > area.origin.x + area.size.width ||
-           top < area.origin.y || bottom > area.origin.y + area.size.height;
+    return right < area.origin.x || left > area.origin.x + area.size.width || top < area.origin.y ||
+           bottom > area.origin.y + area.size.height;
 }
 
 void GlRenderer::addQuad(const engine::Vertex* corners, const engine::Affine& transform) {

@@ -121,7 +121,8 @@ Mix_Chunk* MixerAudio::effect(const std::string& file) {
         if (auto path = open_ ? engine::Resources::shared().resolve(file) : std::nullopt)
             holdDecoded(file, held, decodeEffect(path->string()));
     } else if (held.decoding.valid()) {
-        if (decoder_ && held.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (decoder_ &&
+            held.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             decoder_->hurry(held.path);
         holdDecoded(file, held, held.decoding.get());
     }

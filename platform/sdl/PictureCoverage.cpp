@@ -121,9 +121,8 @@ bool splitByCoverage(const engine::Vertex* quad, const engine::Affine& transform
     // part of the picture worked out in floats may end a rounding step past its edge (1 + 1e-7
     // for the whole of it): that much is the edge.
     constexpr float kEdgeSlack = 1e-5f;
-    if (!(across.low() < across.high()) || !(up.low() < up.high()) ||
-        across.low() < -kEdgeSlack || across.high() > 1 + kEdgeSlack || up.low() < -kEdgeSlack ||
-        up.high() > 1 + kEdgeSlack)
+    if (!(across.low() < across.high()) || !(up.low() < up.high()) || across.low() < -kEdgeSlack ||
+        across.high() > 1 + kEdgeSlack || up.low() < -kEdgeSlack || up.high() > 1 + kEdgeSlack)
         return false;
     const float uLow = std::max(0.0f, across.low()), uHigh = std::min(1.0f, across.high());
     const float vLow = std::max(0.0f, up.low()), vHigh = std::min(1.0f, up.high());
