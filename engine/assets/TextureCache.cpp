@@ -328,6 +328,11 @@ void TextureCache::decodePending() {
     pollAsync(false);
 }
 
+void TextureCache::decodeWhenDrawn(const Texture* texture) {
+    std::erase_if(pendingDecodes_,
+                  [texture](const RefPtr<Texture>& pending) { return pending.get() == texture; });
+}
+
 void TextureCache::prefetch(const std::string& name) {
     startPrefetch(name, true);
 }

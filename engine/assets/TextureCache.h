@@ -43,6 +43,10 @@ class TextureCache {
     // pixels yet; returns when all are done. A picture that does not decode is left to its
     // first drawing, which warns.
     void decodePending();
+    // Takes a picture out of this frame's decoding: a sprite that starts invisible and may
+    // never show (a puzzle piece's outline) costs neither decoding nor pixels until it is
+    // first drawn, which decodes it then.
+    void decodeWhenDrawn(const Texture* texture);
     // Starts decoding a picture the next scene is known to need on a decoding thread, when
     // pictures are decoded at all (not headless); it is cached at the poll that finishes it.
     // Skipped when the prefetched pictures no scene holds yet would pass a memory budget.

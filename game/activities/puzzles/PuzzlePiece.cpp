@@ -1,5 +1,6 @@
 #include "game/activities/puzzles/PuzzlePiece.h"
 
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/ClippingNode.h"
@@ -63,6 +64,8 @@ PuzzlePiece* PuzzlePiece::createPuzzlePiece(int pieceNumber, int wordNumber, con
     piece->outline_ = engine::Sprite::create(outline);
     piece->outline_->setColor(kOutlineTint);
     piece->outline_->setOpacity(0);
+    // No scene fades it in yet: six pictures fewer to decode as the puzzle comes in.
+    engine::TextureCache::shared().decodeWhenDrawn(piece->outline_->texture());
     piece->addChild(piece->outline_);
     return piece;
 }

@@ -176,6 +176,24 @@ TEST_F(TextureCacheTest, DecodeOnLoadDecodesWhatWasGotSideBySide) {
     wide->setRendererHandle(0);
 }
 
+TEST_F(TextureCacheTest, APictureLeftToItsFirstDrawingIsNotDecodedWithTheOthers) {
+    TextureCache plain;
+    auto expected = plain.get("wide.png")->pixels();
+    cache.setDecodeOnLoad(true);
+    auto shown = cache.get("res/sample.png");
+    auto hidden = cache.get("wide.png");
+    cache.decodeWhenDrawn(hidden.get());
+    cache.decodePending();
+    EXPECT_TRUE(shown->hasPixels());
+    EXPECT_FALSE(hidden->hasPixels());
+    EXPECT_EQ(cache.pixelMemory(), 3u * 2 * 4);
+    // Drawn at last: decoded then, whole.
+    EXPECT_EQ(hidden->pixels(), expected);
+    // One already decoded keeps its pixels.
+    cache.decodeWhenDrawn(shown.get());
+    EXPECT_TRUE(shown->hasPixels());
+}
+
 TEST_F(TextureCacheTest, PrefetchDecodesAheadOnlyWhenPicturesAreDecoded) {
     cache.prefetch("res/sample.png");
     cache.pollAsync(true);
