@@ -22,6 +22,10 @@ void premultiplyPixels(uint8_t* rgba, size_t pixels) {
     for (size_t i = 0; i < pixels * 4; i += 4) {
         unsigned alpha = rgba[i + 3];
         if (alpha == 255) continue;
+        if (alpha == 0) {  // most of a cut-out picture's pixels: what the sum below gives
+            rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
+            continue;
+        }
         for (size_t c = 0; c < 3; ++c)
             rgba[i + c] = uint8_t((rgba[i + c] * alpha + 127) / 255);
     }

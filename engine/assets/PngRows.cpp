@@ -42,6 +42,9 @@ enum class Header { Failed, RowByRow, Whole };
 Header readHeader(RowReader& reader, png_uint_32& width, png_uint_32& height) {
     if (setjmp(png_jmpbuf(reader.png))) return Header::Failed;
     png_init_io(reader.png, reader.file);
+    // Every chunk's CRC is still checked, which finds a damaged file as surely: zlib's own
+    // checksum of the pixel data was a tenth of the decoding.
+    png_set_option(reader.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(reader.png, reader.info);
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(reader.png, reader.info, &width, &height, &depth, &colour, &interlace, nullptr,

@@ -297,6 +297,13 @@ void TextureCache::decodePending() {
     }
     const PixelPreparer prepare = preparer_ ? *preparer_ : PixelPreparer();
     pendingDecodes_.clear();
+    // The largest first: the frame waits for the last decode to end, which should be a small one.
+    auto pixelCount = [](const Decode& d) {
+        return size_t(d.texture->pixelWidth()) * size_t(d.texture->pixelHeight());
+    };
+    std::stable_sort(decodes.begin(), decodes.end(), [&](const Decode& a, const Decode& b) {
+        return pixelCount(a) > pixelCount(b);
+    });
     // A scene's pictures are a few dozen at most, decoded up to four at a time: a picture
     // kept at its own size is held whole, so more threads only raise the peak memory.
     std::atomic<size_t> next{0};

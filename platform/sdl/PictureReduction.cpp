@@ -34,6 +34,14 @@ RowReduction::Taps tapsFor(int size, Reduction step) {
     return taps;
 }
 
+// One stored row: each byte the rounded weighted mean of two rows of sums across.
+template <int kScale>
+void blendRows(const uint16_t* top, const uint16_t* bottom, int topWeight, int bottomWeight,
+               size_t count, uint8_t* out) {
+    for (size_t i = 0; i < count; ++i)
+        out[i] = uint8_t((top[i] * topWeight + bottom[i] * bottomWeight + kScale / 2) / kScale);
+}
+
 int reducedLength(int size, Reduction step) {
     return int(tapsFor(size, step).first.size());
 }
@@ -56,6 +64,7 @@ Reduction reductionFor(float windowPixelsPerPicturePixel, int width, int height)
 RowReduction::RowReduction(int width, int height, Reduction step)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
+      step_(step),
       across_(tapsFor(width_, step)),
       down_(tapsFor(height_, step)) {
     for (auto& sums : sums_)
@@ -66,10 +75,25 @@ RowReduction::RowReduction(int width, int height, Reduction step)
 void RowReduction::addRow(const uint8_t* rgba) {
     if (rowsIn_ >= height_) return;
     const int row = rowsIn_++;
-    // Across the row first, into 16-bit sums.
+    // Across the row first, into 16-bit sums: whole groups of picture pixels by the step's own
+    // weights, the edge by the taps.
     uint16_t* sums = sums_[row % 2].data();
     const int storedWidth = int(across_.first.size());
-    for (int x = 0; x < storedWidth; ++x) {
+    int x = 0;
+    if (step_ == Reduction::TwoThirds) {
+        for (; 3 * (x / 2) + 2 < width_ && x + 1 < storedWidth; x += 2) {
+            const uint8_t* p = rgba + (x / 2) * 12;
+            for (int c = 0; c < 4; ++c) {
+                sums[x * 4 + c] = uint16_t(2 * p[c] + p[4 + c]);
+                sums[x * 4 + 4 + c] = uint16_t(p[4 + c] + 2 * p[8 + c]);
+            }
+        }
+    } else if (step_ == Reduction::Half) {
+        for (; 2 * x + 1 < width_; ++x)
+            for (int c = 0; c < 4; ++c)
+                sums[x * 4 + c] = uint16_t(rgba[x * 8 + c] + rgba[x * 8 + 4 + c]);
+    }
+    for (; x < storedWidth; ++x) {
         int a = across_.first[size_t(x)], w = across_.weight[size_t(x)];
         int b = std::min(a + 1, width_ - 1), v = across_.total - w;
         for (int c = 0; c < 4; ++c)
@@ -86,8 +110,15 @@ void RowReduction::addRow(const uint8_t* rgba) {
         const uint16_t* top = sums_[a % 2].data();
         const uint16_t* bottom = sums_[b % 2].data();
         uint8_t* out = stored_.data() + size_t(rowsOut_) * storedRow;
-        for (size_t i = 0; i < storedRow; ++i)
-            out[i] = uint8_t((top[i] * w + bottom[i] * v + half) / scale);
+        // The divisor spelled out, so that it is a multiplication (a division per byte was
+        // most of a large picture's reduction).
+        if (scale == 9)
+            blendRows<9>(top, bottom, w, v, storedRow, out);
+        else if (scale == 4)
+            blendRows<4>(top, bottom, w, v, storedRow, out);
+        else
+            for (size_t i = 0; i < storedRow; ++i)
+                out[i] = uint8_t((top[i] * w + bottom[i] * v + half) / scale);
         ++rowsOut_;
     }
 }

@@ -43,6 +43,7 @@ class RowReduction : public engine::RowReducer {
 
   private:
     int width_, height_, rowsIn_ = 0, rowsOut_ = 0;
+    Reduction step_;
     Taps across_, down_;
     std::vector<uint16_t> sums_[2];  // the last two picture rows summed across, by row parity
     std::vector<uint8_t> stored_;

@@ -392,7 +392,9 @@ TEST(PictureReduction, StoredPixelsAreAreaMeansOfThePictureEdgesIncluded) {
         // 1 + 1/2 and 1/2 + 1 of the picture's pixels; a last pixel alone stands for itself.
         {desktop::Reduction::TwoThirds, 6, 1, 4, 1, {10, 50, 100, 140}},
         {desktop::Reduction::TwoThirds, 7, 3, 5, 2, {10, 50, 100, 140, 180}},
+        {desktop::Reduction::TwoThirds, 8, 1, 6, 1, {10, 50, 100, 140, 190, 210}},
         {desktop::Reduction::Half, 5, 2, 3, 1, {15, 75, 120}},
+        {desktop::Reduction::Half, 6, 1, 3, 1, {15, 75, 135}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
