@@ -54,9 +54,11 @@
 #include "bench/scenes/Stats.h"
 #include "engine/core/Memory.h"
 #include "engine/scene/Sprite.h"
+#include "game/activities/puzzles/PuzzlePiece.h"
 #include "game/activities/tracing/Tracing.h"
 #include "game/app/Navigation.h"
 #include "game/app/SettingsKeys.h"
+#include "platform/headless/bots/Bots.h"
 #include "platform/sdl/Screenshot.h"
 
 namespace {
@@ -182,6 +184,27 @@ void rowScrolls(SceneRig& rig, double seconds) {
     }
 }
 
+// Pieces still to place: those shown (a placed one hides in the frame).
+int piecesLeft(SceneRig& rig) {
+    int left = 0;
+    if (engine::Scene* scene = rig.director().runningScene())
+        for (engine::Node* child : scene->children())
+            if (auto* piece = dynamic_cast<PuzzlePiece*>(child); piece && piece->isVisible())
+                ++left;
+    return left;
+}
+
+// The bots' player places pieces until one is left, then the scene stands: every placed piece
+// shows its part of the picture through a mask the frame's size, the puzzle's heaviest frames.
+void placePieces(SceneRig& rig, double seconds) {
+    bots::DriverChannel channel(rig.driver());
+    bots::Bot bot(channel);
+    double end = rig.director().time() + seconds;
+    while (piecesLeft(rig) > 1 && rig.director().time() < end && bot.scene() == "Puzzles")
+        bot.playOnce();
+    idle(rig, std::max(0.0, end - rig.director().time()));
+}
+
 void swipes(SceneRig& rig, double seconds) {
     for (double t = 0; t < seconds; t += 1.5) {
         bool left = randomBelow(3) != 0;
@@ -217,6 +240,8 @@ std::vector<Plan> plans() {
          [&](SceneRig& r, bool k) { dragsFromBelow(r, q(k, 30)); }},
         {"Puzzles (free play), drags", SceneId::Puzzles, freePlay,
          [&](SceneRig& r, bool k) { dragsFromBelow(r, q(k, 30)); }},
+        {"Puzzles (free play), five pieces placed", SceneId::Puzzles, freePlay,
+         [&](SceneRig& r, bool k) { placePieces(r, q(k, 20)); }},
         {"Jumping (free play), 5 min of taps", SceneId::Jumping, freePlay,
          [&](SceneRig& r, bool k) { taps(r, q(k, 300), 0.5); }, true},
         {"Jumping (journey C), taps", SceneId::Jumping, journey,

@@ -1,6 +1,7 @@
 #include "bench/scenes/BareFloor.h"
 
 #include <chrono>
+#include <optional>
 
 #include "platform/sdl/GlProgram.h"
 
@@ -15,15 +16,16 @@ struct Run {
     engine::Rect area;
     std::vector<desktop::GlRenderer::GpuVertex> vertices;
     std::vector<uint16_t> indices;
+    std::optional<desktop::GlRenderer::PixelBox> scissor;
 };
 
 std::vector<Run> merge(const std::vector<desktop::GlRenderer::Batch>& batches) {
     std::vector<Run> runs;
     for (const auto& batch : batches) {
         bool joins = !runs.empty() && runs.back().texture == batch.texture &&
-                     runs.back().blend == batch.blend &&
+                     runs.back().blend == batch.blend && runs.back().scissor == batch.scissor &&
                      runs.back().vertices.size() + batch.vertices.size() <= 65532;
-        if (!joins) runs.push_back({batch.texture, batch.blend, batch.area, {}, {}});
+        if (!joins) runs.push_back({batch.texture, batch.blend, batch.area, {}, {}, batch.scissor});
         Run& run = runs.back();
         auto base = uint16_t(run.vertices.size());
         run.vertices.insert(run.vertices.end(), batch.vertices.begin(), batch.vertices.end());
@@ -58,6 +60,13 @@ std::vector<double> drawBareFloor(desktop::GlRenderer& renderer,
         for (const Run& run : runs) {
             float sx = 2 / run.area.size.width, sy = 2 / run.area.size.height;
             program.setProjection(sx, sy, -1 - run.area.origin.x * sx, -1 - run.area.origin.y * sy);
+            if (run.scissor) {
+                gl.Enable(GL_SCISSOR_TEST);
+                gl.Scissor((*run.scissor)[0], (*run.scissor)[1], (*run.scissor)[2],
+                           (*run.scissor)[3]);
+            } else {
+                gl.Disable(GL_SCISSOR_TEST);
+            }
             gl.BindTexture(GL_TEXTURE_2D, run.texture);
             gl.BlendFunc(run.blend.source, run.blend.destination);
             gl.BufferData(GL_ARRAY_BUFFER,
@@ -67,6 +76,7 @@ std::vector<double> drawBareFloor(desktop::GlRenderer& renderer,
                           run.indices.data(), GL_STREAM_DRAW);
             gl.DrawElements(GL_TRIANGLES, GLsizei(run.indices.size()), GL_UNSIGNED_SHORT, nullptr);
         }
+        gl.Disable(GL_SCISSOR_TEST);
         gl.Finish();
         times.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -1,5 +1,6 @@
 #include "bench/scenes/FillCount.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -24,7 +25,8 @@ std::vector<Point> clipEdge(const std::vector<Point>& polygon, Inside inside, Cr
     return kept;
 }
 
-double clippedArea(std::vector<Point> polygon, double width, double height) {
+double clippedArea(std::vector<Point> polygon, double left, double bottom, double right,
+                   double top) {
     auto at = [](const Point& a, const Point& b, double t) {
         return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     };
@@ -39,13 +41,13 @@ double clippedArea(std::vector<Point> polygon, double width, double height) {
         };
     };
     polygon = clipEdge(
-        polygon, [](const Point& p) { return p.x >= 0; }, crossX(0));
+        polygon, [&](const Point& p) { return p.x >= left; }, crossX(left));
     polygon = clipEdge(
-        polygon, [&](const Point& p) { return p.x <= width; }, crossX(width));
+        polygon, [&](const Point& p) { return p.x <= right; }, crossX(right));
     polygon = clipEdge(
-        polygon, [](const Point& p) { return p.y >= 0; }, crossY(0));
+        polygon, [&](const Point& p) { return p.y >= bottom; }, crossY(bottom));
     polygon = clipEdge(
-        polygon, [&](const Point& p) { return p.y <= height; }, crossY(height));
+        polygon, [&](const Point& p) { return p.y <= top; }, crossY(top));
     double twice = 0;
     for (size_t i = 0; i < polygon.size(); ++i) {
         const Point& a = polygon[i];
@@ -78,10 +80,19 @@ std::vector<BatchFill> fillOf(desktop::GlRenderer& renderer,
             return Point{box.x + (v.x - area.origin.x) / area.size.width * box.width,
                          box.y + (v.y - area.origin.y) / area.size.height * box.height};
         };
+        // The window, or the scissor box of a clip's content.
+        double left = 0, bottom = 0, right = width, top = height;
+        if (batch.scissor) {
+            const auto& s = *batch.scissor;
+            left = std::max(left, double(s[0]));
+            bottom = std::max(bottom, double(s[1]));
+            right = std::min(right, double(s[0] + s[2]));
+            top = std::min(top, double(s[1] + s[3]));
+        }
         for (size_t i = 0; i + 2 < batch.indices.size(); i += 3)
             fill.pixels += clippedArea({toWindow(batch.indices[i]), toWindow(batch.indices[i + 1]),
                                         toWindow(batch.indices[i + 2])},
-                                       width, height);
+                                       left, bottom, right, top);
         fills.push_back(fill);
     }
     return fills;

@@ -205,8 +205,53 @@ void GlRenderer::beginStencil(float alphaThreshold, bool inverted) {
 void GlRenderer::beginClippedContent() {
     if (clips_.empty()) return;
     flush();
-    clips_.back().drawingStencil = false;
+    ClipLevel& clip = clips_.back();
+    clip.drawingStencil = false;
+    // Content shown only where the stencil drew cannot show beyond the stencil's quads (a
+    // puzzle piece's whole card behind its small mask). A level without a stencil bit does
+    // not clip, so it does not limit either.
+    bool hasBit =
+        surface_.hasStencil && clips_.size() <= size_t(std::min(kMaxClipLevels, stencilBits_));
+    if (!clip.inverted && hasBit)
+        clip.contentBox = pixelsAround(clip.left, clip.bottom, clip.right, clip.top);
     applyClipState();
+}
+
+GlRenderer::PixelBox GlRenderer::pixelsAround(float left, float bottom, float right,
+                                              float top) const {
+    if (!(left <= right) || !(bottom <= top)) return {surface_.viewportX, surface_.viewportY, 0, 0};
+    const engine::Rect& area = surface_.area;
+    float sx = float(surface_.viewportWidth) / area.size.width;
+    float sy = float(surface_.viewportHeight) / area.size.height;
+    auto column = [&](float x) { return float(surface_.viewportX) + (x - area.origin.x) * sx; };
+    auto row = [&](float y) { return float(surface_.viewportY) + (y - area.origin.y) * sy; };
+    auto clampTo = [](float value, int low, int high) {
+        return int(std::clamp(value, float(low), float(high)));
+    };
+    int x0 = surface_.viewportX, x1 = x0 + surface_.viewportWidth;
+    int y0 = surface_.viewportY, y1 = y0 + surface_.viewportHeight;
+    int l = clampTo(std::floor(column(left)) - 1, x0, x1);
+    int r = clampTo(std::ceil(column(right)) + 1, x0, x1);
+    int b = clampTo(std::floor(row(bottom)) - 1, y0, y1);
+    int t = clampTo(std::ceil(row(top)) + 1, y0, y1);
+    return {l, b, r - l, t - b};
+}
+
+std::optional<GlRenderer::PixelBox> GlRenderer::contentScissor() const {
+    std::optional<PixelBox> box;
+    for (const ClipLevel& clip : clips_) {
+        if (!clip.contentBox) continue;
+        if (!box) {
+            box = clip.contentBox;
+            continue;
+        }
+        const PixelBox& c = *clip.contentBox;
+        int l = std::max((*box)[0], c[0]), b = std::max((*box)[1], c[1]);
+        int r = std::min((*box)[0] + (*box)[2], c[0] + c[2]);
+        int t = std::min((*box)[1] + (*box)[3], c[1] + c[3]);
+        box = PixelBox{l, b, std::max(0, r - l), std::max(0, t - b)};
+    }
+    return box;
 }
 
 void GlRenderer::endClip() {
@@ -217,6 +262,12 @@ void GlRenderer::endClip() {
 }
 
 void GlRenderer::applyClipState() {
+    if (std::optional<PixelBox> box = contentScissor()) {
+        gl.Enable(GL_SCISSOR_TEST);
+        gl.Scissor((*box)[0], (*box)[1], (*box)[2], (*box)[3]);
+    } else {
+        gl.Disable(GL_SCISSOR_TEST);
+    }
     if (clips_.empty()) {
         gl.Disable(GL_STENCIL_TEST);
         gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -294,7 +345,11 @@ engine::BlendFunc GlRenderer::copyWhenOpaque(engine::BlendFunc blend, bool opaqu
 }
 
 bool GlRenderer::transparentDrawsNothing(engine::BlendFunc blend) const {
-    if (!clips_.empty() && clips_.back().drawingStencil) return false;
+    // A stencil pass writes every pixel it covers, unless its alpha test drops the clear ones.
+    if (!clips_.empty() && clips_.back().drawingStencil) {
+        float threshold = clips_.back().alphaThreshold;
+        return threshold >= 0 && threshold < 1;
+    }
     bool source = blend.source == GL_ONE || blend.source == GL_SRC_ALPHA;
     bool destination = blend.destination == GL_ONE_MINUS_SRC_ALPHA || blend.destination == GL_ONE;
     return source && destination;
@@ -333,8 +388,18 @@ void GlRenderer::flush() {
     gl.DrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     triangles_ += int(indices_.size() / 3);
+    if (!clips_.empty() && clips_.back().drawingStencil) {
+        ClipLevel& clip = clips_.back();
+        for (const GpuVertex& v : vertices_) {
+            clip.left = std::min(clip.left, v.x);
+            clip.right = std::max(clip.right, v.x);
+            clip.bottom = std::min(clip.bottom, v.y);
+            clip.top = std::max(clip.top, v.y);
+        }
+    }
     if (capture_ && surface_.framebuffer == 0)
-        capture_->push_back({batchTexture_, batchBlend_, area, vertices_, indices_});
+        capture_->push_back(
+            {batchTexture_, batchBlend_, area, vertices_, indices_, contentScissor()});
     vertices_.clear();
     indices_.clear();
 }
@@ -379,7 +444,10 @@ bool GlRenderer::drawCovered(GLuint texture, engine::BlendFunc blend, const engi
                    std::fabs(transform.a * transform.d - transform.b * transform.c);
     float pixels = points * surface_.pixelsPerPoint * surface_.pixelsPerPoint;
     if (pixels < kSplitPixels) return false;
-    bool copyOpaque = blend == engine::BlendFunc::premultiplied() && corners[0].a == 255;
+    // A stencil pass writes no colour: one batch serves both kinds of run.
+    bool stencil = !clips_.empty() && clips_.back().drawingStencil;
+    bool copyOpaque =
+        !stencil && blend == engine::BlendFunc::premultiplied() && corners[0].a == 255;
     covered_.blended.clear();
     covered_.copied.clear();
     if (!splitByCoverage(corners, transform, coverage, copyOpaque, covered_)) return false;

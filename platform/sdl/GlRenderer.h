@@ -2,10 +2,14 @@
 // The engine's renderer on OpenGL ES 2. Everything (pictures, shapes, glyphs) becomes indexed
 // triangles of one vertex format, batched until the texture, the blending or the clipping state
 // changes, so a scene costs a few draw calls. Positions are transformed on the CPU; colours are
-// premultiplied as they are batched. Clipping uses one stencil bit per nesting level.
+// premultiplied as they are batched. Clipping uses one stencil bit per nesting level, and a
+// clip's content is drawn only within the pixels its stencil drew.
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/Renderer.h"
@@ -45,12 +49,15 @@ class GlRenderer : public engine::Renderer {
         float x, y, u, v;
         uint8_t r, g, b, a;
     };
+    // Window pixels (x, y from the bottom left, width, height) a draw call is limited to.
+    using PixelBox = std::array<int, 4>;
     struct Batch {
         GLuint texture = 0;
         engine::BlendFunc blend;
         engine::Rect area;  // the design-space area mapped onto the window
         std::vector<GpuVertex> vertices;
         std::vector<uint16_t> indices;
+        std::optional<PixelBox> scissor;  // a clip's content: within what its stencil drew
     };
     // After other code used the context (program, texture, blending): set them again.
     void forgetGlState() {
@@ -104,11 +111,20 @@ class GlRenderer : public engine::Renderer {
         float alphaThreshold = 1;
         bool inverted = false;
         bool drawingStencil = true;
+        // Where the stencil drew (design space of the surface), then, for content that shows
+        // only inside it, those pixels: the rasteriser skips the rest of the content's quads.
+        float left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
+        std::optional<PixelBox> contentBox;
     };
+    // The surface's pixels that hold design-space [left, right] × [bottom, top], with a pixel
+    // to spare on each side; empty when nothing was drawn.
+    PixelBox pixelsAround(float left, float bottom, float right, float top) const;
+    // The box every clip drawing its content limits drawing to, if any.
+    std::optional<PixelBox> contentScissor() const;
     void flush();
     // True when pixels of alpha 0 leave the target as it was: blending that scales the
-    // source by its (premultiplied) alpha, outside a stencil pass (which writes the stencil
-    // for every covered pixel whatever its alpha).
+    // source by its (premultiplied) alpha, outside a stencil pass; in one, an alpha test that
+    // drops them (without it the stencil is written for every covered pixel).
     bool transparentDrawsNothing(engine::BlendFunc blend) const;
     // Premultiplied blending of opaque pixels is a plain copy: drawn without blending, which
     // lets the rasteriser skip reading the target and drop what the copy covers.

@@ -7,6 +7,9 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace rendertest {
 namespace {
 
@@ -102,6 +105,87 @@ TEST_F(ClippingRender, StencilPixelsCountOnlyAboveTheAlphaThreshold) {
         EXPECT_THAT(at(265, 160), LooksLike(c.rightHalfClips ? kBlue : kBlack));
         EXPECT_THAT(at(240, 230), LooksLike(kBlack));  // outside the picture
     }
+}
+
+TEST_F(ClippingRender, ContentIsDrawnOnlyAroundWhatTheStencilDrewAndShowsToItsEdge) {
+    // A 100 × 60 white picture over x 190.5-290.5, y 130.25-190.25, clipping a red window.
+    auto white = solidTexture(8, kWhite);
+    struct Case {
+        const char* name;
+        bool inverted;
+        uint8_t stencilOpacity;  // 0: the stencil draws nothing at all
+    } cases[] = {{"normal", false, 255}, {"inverted", true, 255}, {"empty", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto* stencil = engine::Sprite::createWithTexture(white.get());
+        stencil->setContentSize({100, 60});
+        stencil->setPosition({240.5f, 160.25f});
+        stencil->setOpacity(c.stencilOpacity);
+        auto* clip = engine::ClippingNode::create(stencil);
+        clip->setAlphaThreshold(0);
+        clip->setInverted(c.inverted);
+        clip->addChild(fill(kRed, 0, 0, 480, 320));
+        scene->addChild(clip);
+        std::vector<desktop::GlRenderer::Batch> batches;
+        renderer->captureNextFrame(&batches);
+        draw();
+        std::vector<desktop::GlRenderer::PixelBox> boxes;
+        for (const auto& batch : batches)
+            if (batch.scissor) boxes.push_back(*batch.scissor);
+        if (c.inverted) {
+            EXPECT_TRUE(boxes.empty()) << "what shows outside the stencil is not limited";
+            EXPECT_THAT(at(20, 20), LooksLike(kRed));
+            EXPECT_THAT(at(240, 160), LooksLike(kBlack));
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        const auto& box = boxes.front();
+        if (c.stencilOpacity == 0) {
+            EXPECT_TRUE(box[2] == 0 || box[3] == 0);
+            EXPECT_THAT(at(240, 160), LooksLike(kBlack));
+            continue;
+        }
+        // The stencil's pixels and at most two more on each side.
+        EXPECT_TRUE(box[0] <= 190 && box[0] >= 188) << box[0];
+        EXPECT_TRUE(box[1] <= 130 && box[1] >= 128) << box[1];
+        EXPECT_TRUE(box[0] + box[2] >= 291 && box[0] + box[2] <= 293) << box[2];
+        EXPECT_TRUE(box[1] + box[3] >= 191 && box[1] + box[3] <= 193) << box[3];
+        for (auto [x, y] :
+             {std::pair{191.0f, 160.0f}, {289.0f, 160.0f}, {240.0f, 131.0f}, {240.0f, 189.5f}})
+            EXPECT_THAT(at(x, y), LooksLike(kRed)) << x << ", " << y;
+        for (auto [x, y] :
+             {std::pair{188.0f, 160.0f}, {293.0f, 160.0f}, {240.0f, 128.0f}, {240.0f, 193.0f}})
+            EXPECT_THAT(at(x, y), LooksLike(kBlack)) << x << ", " << y;
+    }
+}
+
+TEST_F(ClippingRender, AStencilPictureWithAThresholdIsDrawnOnlyWhereItIsPainted) {
+    // 256 × 256, transparent but for its top-left 64 × 64.
+    auto corner = makeTexture("corner", 256, 256, [](int x, int y) {
+        return x < 64 && y < 64 ? kWhite : Rgba{0, 0, 0, 0};
+    });
+    auto* stencil = engine::Sprite::createWithTexture(corner.get());
+    stencil->setContentSize({256, 256});
+    stencil->setPosition({240, 160});
+    auto* clip = engine::ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0);
+    clip->addChild(fill(kRed, 0, 0, 480, 320));
+    scene->addChild(clip);
+    std::vector<desktop::GlRenderer::Batch> batches;
+    renderer->captureNextFrame(&batches);
+    draw();
+    ASSERT_FALSE(batches.empty());
+    // The stencil's batch: its quads cover the painted corner, not the whole picture.
+    float left = 1e9f, right = -1e9f;
+    for (const auto& v : batches.front().vertices) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+    }
+    EXPECT_LE(right - left, 128) << left << " to " << right;  // of 256
+    EXPECT_THAT(at(120, 280), LooksLike(kRed));               // the painted corner
+    EXPECT_THAT(at(240, 160), LooksLike(kBlack));             // the picture's clear middle
+    EXPECT_THAT(at(350, 60), LooksLike(kBlack));
 }
 
 TEST_F(ClippingRender, NestedClipsShowOnlyWhereBothAllow) {
