@@ -10,6 +10,7 @@
 #include "game/common/Background.h"
 
 namespace {
+constexpr float kPrefetchDelay = 0.03f;  // two frames
 constexpr float kButtonSpread = 100;
 constexpr const char* kScrollSound = "res/scroll.mp3";
 }  // namespace
@@ -56,8 +57,13 @@ void MenuTrace::setUp() {
     auto* backButton =
         Utilities::createBackButton(kBackPicture, [this](engine::MenuItem* b) { back(b); });
     addChild(engine::Menu::create({music, expert, practice, backButton}), 1000);
-    // Both buttons lead to the tracing of A, whose pictures decode while the child chooses.
-    Tracing::prefetchPictures(strokes::letterIndexFor(0), capitals, tracingPictures_);
+    // Both buttons lead to the tracing of A, whose pictures decode while the child chooses:
+    // from two frames on, when the menu's own pictures are decoded and uploaded.
+    scheduleOnce(
+        [this, capitals](float) {
+            Tracing::prefetchPictures(strokes::letterIndexFor(0), capitals, tracingPictures_);
+        },
+        kPrefetchDelay, "prefetch");
 }
 
 void MenuTrace::goFlash(engine::MenuItem* sender) {
