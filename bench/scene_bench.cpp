@@ -58,6 +58,7 @@
 #include "game/activities/tracing/Tracing.h"
 #include "game/app/Navigation.h"
 #include "game/app/SettingsKeys.h"
+#include "game/app/Utilities.h"
 #include "platform/headless/bots/Bots.h"
 #include "platform/sdl/Screenshot.h"
 
@@ -75,12 +76,10 @@ struct Plan {
 };
 
 void freePlay(engine::Settings& s) {
-    s.setBool(keys::kInfiniteMode, true);
+    // As a tile of the hub leaves them: the cat on its column, where the landscape covers the
+    // screen (with the cat at 0, the landscape's left end showed a strip of sky).
+    Utilities::resetGame();
     s.setInt(keys::kCurrentWorld, 1);
-    s.setInt(keys::kCurrentStep, 0);
-    s.setInt(keys::kCurrentProgress, 0);
-    s.setFloat(keys::kCharacterPosition, 0);
-    s.setFloat(keys::kBackgroundPosition, 0);
     s.setBool(keys::kIsCaps, true);
     s.setBool(keys::kTraceBoard, false);
 }
