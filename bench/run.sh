@@ -40,21 +40,20 @@ free_play="${LP_BENCH_FREE_PLAY:-60}"; runs=10
 if [ "${LP_BENCH_QUICK:-0}" = 1 ]; then free_play=30; runs=3; fi
 began=$(date +%s)
 
-# Instruction counts need no quiet machine: callgrind (one core, llvmpipe without threads)
-# runs beside the wall-time runs.
-echo "== scene_bench under callgrind (in the background)"
-rm -rf "$results/callgrind" && mkdir -p "$results/callgrind"
-(cd "$results/callgrind" && LP_NUM_THREADS=0 valgrind --tool=callgrind --dump-instr=no \
-  --callgrind-out-file=callgrind.out.%p "$dir/scene_bench" "$assets" scenes.json --callgrind \
-  > valgrind.log 2>&1) &
-callgrind=$!
 echo "== scene_bench: scenes"
 "$dir/scene_bench" "$assets" "$results/scenes.json" || status=1
 echo "== scene_bench: the bots' session ($free_play s of free play a activity)"
 "$dir/scene_bench" "$assets" "$results/session.json" --session "$free_play" || status=1
 echo "== scene_bench: the floor (one picture, nothing of the game)"
 "$dir/scene_bench" "$assets" "$results/floor.json" --floor || status=1
-wait "$callgrind" || { echo "bench: callgrind run failed (see $results/callgrind)"; status=1; }
+# Instruction counts need no quiet machine, but the wall-time runs do: callgrind keeps a core
+# busy, and llvmpipe's frame waits for the slowest of its rasteriser threads, one a core. So
+# callgrind (llvmpipe without threads) runs after them.
+echo "== scene_bench under callgrind"
+rm -rf "$results/callgrind" && mkdir -p "$results/callgrind"
+(cd "$results/callgrind" && LP_NUM_THREADS=0 valgrind --tool=callgrind --dump-instr=no \
+  --callgrind-out-file=callgrind.out.%p "$dir/scene_bench" "$assets" scenes.json --callgrind \
+  > valgrind.log 2>&1) || { echo "bench: callgrind run failed (see $results/callgrind)"; status=1; }
 
 # GCompris is measured beside us; it is installed here only, never for the tests.
 if [ ! -x /usr/games/gcompris-qt ] && [ "${LP_BENCH_NO_GCOMPRIS:-0}" != 1 ]; then
