@@ -125,13 +125,12 @@ void prefetch(SceneId id) {
 }
 
 void prefetchSoon(engine::Scene* scene, std::vector<SceneId> next) {
-    constexpr float kDelay = 0.03f;  // two frames: the scene's first frame has uploaded its own
     scene->scheduleOnce(
         [next](float) {
             for (SceneId id : next)
                 prefetch(id);
         },
-        kDelay, "prefetch");
+        kPrefetchDelay, "prefetch");
 }
 
 std::vector<engine::RefPtr<engine::Texture>> picturesAtHand(

@@ -36,6 +36,8 @@ void goTo(SceneId id);
 // Starts decoding, in the background, the pictures the scene for id would show first with the
 // present settings (for the scenes a child is likely to open next; nothing for the others).
 void prefetch(SceneId id);
+// Two frames: a scene's first frame has decoded and uploaded its own pictures by then.
+inline constexpr float kPrefetchDelay = 0.03f;
 // The same for each of `next`, in that order, once `scene` has drawn its first frame.
 void prefetchSoon(engine::Scene* scene, std::vector<SceneId> next);
 // Those of `pictures` the cache has already, for a scene to hold for the one it hands over

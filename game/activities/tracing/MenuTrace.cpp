@@ -10,7 +10,6 @@
 #include "game/common/Background.h"
 
 namespace {
-constexpr float kPrefetchDelay = 0.03f;  // two frames
 constexpr float kButtonSpread = 100;
 constexpr const char* kScrollSound = "res/scroll.mp3";
 }  // namespace
@@ -63,7 +62,7 @@ void MenuTrace::setUp() {
         [this, capitals](float) {
             Tracing::prefetchPictures(strokes::letterIndexFor(0), capitals, tracingPictures_);
         },
-        kPrefetchDelay, "prefetch");
+        navigation::kPrefetchDelay, "prefetch");
 }
 
 void MenuTrace::goFlash(engine::MenuItem* sender) {
