@@ -153,6 +153,9 @@ void probe(SceneRig& rig) {
 // a probe, scribbling until `seconds`, the probe again.
 void scribbleWithProbes(SceneRig& rig, double seconds) {
     auto* tracing = dynamic_cast<Tracing*>(rig.director().runningScene());
+    // The letter pops in from nothing: a stroke begun before it stands misses it, and nothing
+    // is painted until a random stroke happens to start on the first circle.
+    rig.seconds(0.5);
     if (tracing && !tracing->remainingCircles().empty()) {
         engine::Vec2 start = tracing->remainingCircles().front()->position();
         rig.drag(start.x, start.y, start.x + 30, start.y - 30, 0.5);
