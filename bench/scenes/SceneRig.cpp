@@ -57,6 +57,11 @@ class SceneRig::MeasuredRenderer : public engine::Renderer {
         inner_->beginRenderTexture(target, area, clear, color);
     }
     void endRenderTexture() override { inner_->endRenderTexture(); }
+    void addOccluder(const void* owner, engine::Texture* texture, const engine::Vertex* quad,
+                     const engine::Affine& transform) override {
+        inner_->addOccluder(owner, texture, quad, transform);
+    }
+    void occluderDrawn(const void* owner) override { inner_->occluderDrawn(owner); }
 
   private:
     std::unique_ptr<desktop::GlRenderer> inner_;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Memory.h"
 #include "engine/core/TypeName.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 
@@ -145,8 +146,19 @@ void Director::drawScene() {
     for (auto work = std::move(beforeDrawing_); auto& w : work)
         w();
     renderer.beginFrame(running_->layoutArea());
+    for (Sprite* occluder : occluders_)
+        occluder->tellWhatItHides(renderer, running_.get());
     running_->visit(renderer, Affine::identity());
     renderer.endFrame();
+}
+
+void Director::addOccluder(Sprite* sprite) {
+    if (std::find(occluders_.begin(), occluders_.end(), sprite) == occluders_.end())
+        occluders_.push_back(sprite);
+}
+
+void Director::removeOccluder(Sprite* sprite) {
+    occluders_.erase(std::remove(occluders_.begin(), occluders_.end(), sprite), occluders_.end());
 }
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {

@@ -25,6 +25,8 @@
 
 namespace engine {
 
+class Sprite;
+
 class Director {
 public:
     struct Services {
@@ -95,6 +97,9 @@ public:
     void beforeNextDrawing(std::function<void()> work) {
         beforeDrawing_.push_back(std::move(work));
     }
+    // Sprites that hide what is below them (see Sprite::setHidesWhatIsBelow), while running.
+    void addOccluder(Sprite* sprite);
+    void removeOccluder(Sprite* sprite);
     // Headless runs wait for background picture loads at each frame, so runs repeat exactly.
     void setDeterministicLoading(bool deterministic) { deterministicLoading_ = deterministic; }
 
@@ -137,6 +142,7 @@ private:
     bool stepping_ = false;
     std::function<void(const FrameCost&)> frameListener_;
     std::vector<std::function<void()>> beforeDrawing_;
+    std::vector<Sprite*> occluders_;
 };
 
 }  // namespace engine

@@ -72,6 +72,15 @@ public:
     virtual void beginRenderTexture(Texture* target, Size area, bool clear,
                                     Color4F clearColor) = 0;
     virtual void endRenderTexture() = 0;
+
+    // Occlusion: a picture that this frame draws later, told before the scene is drawn (its
+    // quad and transform as they will be drawn). Until occluderDrawn(owner), the renderer may
+    // leave out what lies wholly under the picture's opaque part: it will be painted over.
+    virtual void addOccluder(const void* owner, Texture* texture, const Vertex* quad,
+                             const Affine& transform) {
+        (void)owner, (void)texture, (void)quad, (void)transform;
+    }
+    virtual void occluderDrawn(const void* owner) { (void)owner; }
 };
 
 class NullRenderer : public Renderer {

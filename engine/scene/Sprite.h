@@ -37,16 +37,31 @@ public:
     void setBlendFunc(BlendFunc blend) { blend_ = blend; }
     BlendFunc blendFunc() const { return blend_; }
 
+    // A big, mostly opaque picture (a board over the scene) whose drawing lets the renderer
+    // leave out what it covers. Only for a sprite drawn into the scene as it is, not inside a
+    // clipping node.
+    void setHidesWhatIsBelow(bool hides);
+    bool hidesWhatIsBelow() const { return hides_; }
+    // Tells the renderer, before the frame, what this sprite will cover in it, when it will be
+    // drawn whole over it in `scene`'s frame: shown, opaque, with no clipping node above it.
+    void tellWhatItHides(Renderer& renderer, const Node* scene) const;
+
     void draw(Renderer& renderer, const Affine& transform) override;
     void collectFacts(NodeFacts& facts) const override;
+    void onEnter() override;
+    void onExit() override;
 
 private:
+    // The sprite's quad in its own space, as it is drawn.
+    void quad(Vertex corners[4]) const;
+
     RefPtr<Texture> texture_;
     std::string textureName_;
     Rect region_{{0, 0}, {1, 1}};
     bool flippedX_ = false;
     bool flippedY_ = false;
     BlendFunc blend_ = BlendFunc::premultiplied();
+    bool hides_ = false;
 };
 
 }  // namespace engine

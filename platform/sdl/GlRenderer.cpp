@@ -79,6 +79,7 @@ void GlRenderer::beginFrame(const engine::Rect& sceneArea) {
         return;
     }
     inFrame_ = true;
+    occluders_.clear();
     drawCalls_ = 0;
     triangles_ = 0;
     textures_->collectGarbage();
@@ -116,6 +117,7 @@ void GlRenderer::endFrame() {
         endRenderTexture();
     clips_.clear();
     applyClipState();
+    occluders_.clear();
     lastFrameDrawCalls_ = drawCalls_;
     lastFrameTriangles_ = triangles_;
     capture_ = nullptr;
@@ -300,6 +302,143 @@ void GlRenderer::applyClipState() {
     gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
+// ---- occlusion
+
+void GlRenderer::addOccluder(const void* owner, engine::Texture* texture, const engine::Vertex* q,
+                             const engine::Affine& t) {
+    if (!inFrame_ || !surfaceStack_.empty() || surface_.discard || !texture || !q) return;
+    // An upright picture rectangle (u along the bottom, v up the side), opaque at every corner.
+    bool upright = t.b == 0 && t.c == 0 && q[0].position.y == q[1].position.y &&
+                   q[3].position.y == q[2].position.y && q[0].position.x == q[3].position.x &&
+                   q[1].position.x == q[2].position.x;
+    bool pictureRectangle = q[0].uv.y == q[1].uv.y && q[3].uv.y == q[2].uv.y &&
+                            q[0].uv.x == q[3].uv.x && q[1].uv.x == q[2].uv.x;
+    if (!upright || !pictureRectangle || q[0].uv.x == q[1].uv.x || q[0].uv.y == q[3].uv.y) return;
+    for (int corner = 0; corner < 4; ++corner)
+        if (q[corner].a != 255) return;
+    GLuint handle = textureFor(texture);
+    if (handle == 0) return;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the picture's part that is surely opaque
+    if (!texture->opaque()) {
+        const PictureCoverage* coverage = textures_->coverage(handle);
+        if (!coverage || !coverage->opaqueBlock(u0, v0, u1, v1)) return;
+    }
+    // That part of the quad, side by side: fractions to positions, then to the window.
+    auto span = [](float low, float high, float fraction0, float fraction1, float position0,
+                   float position1, float scale, float offset, float& from, float& to) {
+        low = std::max(low, std::min(fraction0, fraction1));
+        high = std::min(high, std::max(fraction0, fraction1));
+        if (!(low < high)) return false;
+        auto at = [&](float f) {
+            float p =
+                position0 + (f - fraction0) / (fraction1 - fraction0) * (position1 - position0);
+            return scale * p + offset;
+        };
+        from = std::min(at(low), at(high));
+        to = std::max(at(low), at(high));
+        return true;
+    };
+    float left, right, bottom, top;
+    if (!span(u0, u1, q[0].uv.x, q[1].uv.x, q[0].position.x, q[1].position.x, t.a, t.tx, left,
+              right) ||
+        !span(v0, v1, q[0].uv.y, q[3].uv.y, q[0].position.y, q[3].position.y, t.d, t.ty, bottom,
+              top))
+        return;
+    // Half a pixel inwards: rounding never lets a pixel at the edge count as painted over.
+    float margin = 0.5f / surface_.pixelsPerPoint;
+    if (right - left > 2 * margin && top - bottom > 2 * margin)
+        occluders_.push_back({owner, left + margin, bottom + margin, right - margin, top - margin});
+}
+
+void GlRenderer::occluderDrawn(const void* owner) {
+    // From here on it is on screen, and what comes next is drawn over it.
+    std::erase_if(occluders_, [owner](const Occluder& o) { return o.owner == owner; });
+}
+
+bool GlRenderer::hidden(const engine::Vertex* corners, size_t count,
+                        const engine::Affine& transform) const {
+    if (occluders_.empty() || !surfaceStack_.empty() || count == 0) return false;
+    engine::Vec2 first = transform.apply(corners[0].position);
+    float left = first.x, right = first.x, bottom = first.y, top = first.y;
+    for (size_t i = 1; i < count; ++i) {
+        engine::Vec2 p = transform.apply(corners[i].position);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    return std::any_of(occluders_.begin(), occluders_.end(), [&](const Occluder& o) {
+        return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top;
+    });
+}
+
+bool GlRenderer::drawBesideOccluders(GLuint texture, engine::BlendFunc blend,
+                                     const engine::Vertex* q, const engine::Affine& t) {
+    if (occluders_.empty() || !surfaceStack_.empty()) return false;
+    bool upright = t.b == 0 && t.c == 0 && t.a != 0 && t.d != 0 &&
+                   q[0].position.y == q[1].position.y && q[3].position.y == q[2].position.y &&
+                   q[0].position.x == q[3].position.x && q[1].position.x == q[2].position.x;
+    bool pictureRectangle = q[0].uv.y == q[1].uv.y && q[3].uv.y == q[2].uv.y &&
+                            q[0].uv.x == q[3].uv.x && q[1].uv.x == q[2].uv.x;
+    if (!upright || !pictureRectangle || q[0].position.x == q[1].position.x ||
+        q[0].position.y == q[3].position.y)
+        return false;
+    for (int corner = 1; corner < 4; ++corner)
+        if (q[corner].r != q[0].r || q[corner].g != q[0].g || q[corner].b != q[0].b ||
+            q[corner].a != q[0].a)
+            return false;
+    // In the quad's own space, where its corners stay exact and only cut edges are new.
+    float left = std::min(q[0].position.x, q[1].position.x);
+    float right = std::max(q[0].position.x, q[1].position.x);
+    float bottom = std::min(q[0].position.y, q[3].position.y);
+    float top = std::max(q[0].position.y, q[3].position.y);
+    auto ownX = [&](float x) { return (x - t.tx) / t.a; };
+    auto ownY = [&](float y) { return (y - t.ty) / t.d; };
+    float bestArea = 0, cutLeft = 0, cutRight = 0, cutBottom = 0, cutTop = 0;
+    for (const Occluder& o : occluders_) {
+        float l = std::max(left, std::min(ownX(o.left), ownX(o.right)));
+        float r = std::min(right, std::max(ownX(o.left), ownX(o.right)));
+        float b = std::max(bottom, std::min(ownY(o.bottom), ownY(o.top)));
+        float tp = std::min(top, std::max(ownY(o.bottom), ownY(o.top)));
+        if (!(l < r) || !(b < tp)) continue;
+        if (l == left && r == right && b == bottom && tp == top) return true;  // all of it
+        if ((r - l) * (tp - b) > bestArea) {
+            bestArea = (r - l) * (tp - b);
+            cutLeft = l, cutRight = r, cutBottom = b, cutTop = tp;
+        }
+    }
+    if (bestArea == 0) return false;
+    // The parts beside the hidden one: below and above it across the quad, then beside it.
+    std::array<std::array<float, 4>, 4> parts;
+    size_t count = 0;
+    if (bottom < cutBottom) parts[count++] = {left, bottom, right, cutBottom};
+    if (cutTop < top) parts[count++] = {left, cutTop, right, top};
+    if (left < cutLeft) parts[count++] = {left, cutBottom, cutLeft, cutTop};
+    if (cutRight < right) parts[count++] = {cutRight, cutBottom, right, cutTop};
+    float pixels =
+        bestArea * std::fabs(t.a * t.d) * surface_.pixelsPerPoint * surface_.pixelsPerPoint;
+    if (count > 1 && pixels < kPixelsPerQuad * float(count - 1)) return false;
+    auto uvAt = [](float position, float position0, float position1, float uv0, float uv1) {
+        if (position == position0) return uv0;
+        if (position == position1) return uv1;
+        return uv0 + (position - position0) / (position1 - position0) * (uv1 - uv0);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        auto [l, b, r, tp] = parts[i];
+        engine::Vertex piece[4] = {q[0], q[0], q[0], q[0]};
+        const float xs[4] = {l, r, r, l}, ys[4] = {b, b, tp, tp};
+        for (int corner = 0; corner < 4; ++corner) {
+            piece[corner].position = {xs[corner], ys[corner]};
+            piece[corner].uv = {
+                uvAt(xs[corner], q[0].position.x, q[1].position.x, q[0].uv.x, q[1].uv.x),
+                uvAt(ys[corner], q[0].position.y, q[3].position.y, q[0].uv.y, q[3].uv.y)};
+        }
+        prepareBatch(texture, blend, 4);
+        addQuad(piece, t);
+    }
+    return true;
+}
+
 // ---- batching
 
 GLuint GlRenderer::textureFor(engine::Texture* texture) {
@@ -428,8 +567,9 @@ void GlRenderer::drawQuads(engine::Texture* texture, const engine::Vertex* verti
     for (size_t q = firstShown; q < quadCount; ++q) {
         if (transparent(q)) continue;
         const engine::Vertex* corners = vertices + q * 4;
-        if (outsideSurface(corners, transform)) continue;
+        if (outsideSurface(corners, transform) || hidden(corners, 4, transform)) continue;
         if (coverage && drawCovered(handle, blend, corners, transform, *coverage)) continue;
+        if (drawBesideOccluders(handle, blend, corners, transform)) continue;
         prepareBatch(handle, blend, 4);
         addQuad(corners, transform);
     }
@@ -463,6 +603,7 @@ bool GlRenderer::drawCovered(GLuint texture, engine::BlendFunc blend, const engi
     if (pieces > 1 && saved < kPixelsPerQuad * float(pieces - 1)) return false;
     auto add = [&](const std::vector<engine::Vertex>& quads, engine::BlendFunc quadBlend) {
         for (size_t i = 0; i < quads.size(); i += 4) {
+            if (drawBesideOccluders(texture, quadBlend, &quads[i], transform)) continue;
             prepareBatch(texture, quadBlend, 4);
             addQuad(&quads[i], transform);
         }
@@ -510,6 +651,7 @@ void GlRenderer::drawTriangles(const engine::Vertex* vertices, size_t vertexCoun
         std::all_of(vertices, vertices + vertexCount,
                     [](const engine::Vertex& v) { return v.a == 0; }))
         return;  // a shape faded out entirely (a shade waiting to darken)
+    if (hidden(vertices, vertexCount, transform)) return;
     blend = copyWhenOpaque(blend, true, vertices, vertexCount);
     if (blend == kCopy && clearsSurface(vertices, vertexCount, transform)) return;
     for (size_t first = 0; first < vertexCount; first += kMaxBatchVertices) {

@@ -92,6 +92,9 @@ class GlRenderer : public engine::Renderer {
     void beginRenderTexture(engine::Texture* target, engine::Size area, bool clear,
                             engine::Color4F clearColor) override;
     void endRenderTexture() override;
+    void addOccluder(const void* owner, engine::Texture* texture, const engine::Vertex* quad,
+                     const engine::Affine& transform) override;
+    void occluderDrawn(const void* owner) override;
 
     // The window's pixels, rows top to bottom, RGBA (what is on screen after the last frame,
     // before it is presented).
@@ -116,6 +119,18 @@ class GlRenderer : public engine::Renderer {
         float left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
         std::optional<PixelBox> contentBox;
     };
+    // The part of the window (design space) that a picture to come paints over with opaque
+    // pixels: a pixel whose centre is inside is painted over.
+    struct Occluder {
+        const void* owner;
+        float left, bottom, right, top;
+    };
+    // True when every window pixel of these corners is painted over later in the frame.
+    bool hidden(const engine::Vertex* corners, size_t count, const engine::Affine& transform) const;
+    // An upright picture quad partly under an occluder, drawn as its parts beside it (nothing
+    // when wholly under one); false when it is not one to cut, nothing drawn.
+    bool drawBesideOccluders(GLuint texture, engine::BlendFunc blend, const engine::Vertex* quad,
+                             const engine::Affine& transform);
     // The surface's pixels that hold design-space [left, right] × [bottom, top], with a pixel
     // to spare on each side; empty when nothing was drawn.
     PixelBox pixelsAround(float left, float bottom, float right, float top) const;
@@ -180,6 +195,7 @@ class GlRenderer : public engine::Renderer {
     std::vector<Batch>* capture_ = nullptr;
     bool coverageSplits_ = true;
     CoveredQuad covered_;
+    std::vector<Occluder> occluders_;  // this frame's, until each is drawn
 };
 
 }  // namespace desktop

@@ -51,6 +51,44 @@ PictureCoverage::PictureCoverage(const std::vector<uint8_t>& rgba, int width, in
             cells_[size_t(row) * size_t(columns_) + size_t(column)] =
                 classify(rgba, width, left, top, right, bottom);
         }
+    findOpaqueBlock();
+}
+
+void PictureCoverage::findOpaqueBlock() {
+    // Row by row, each column's run of opaque cells ending in this row is a bar; the largest
+    // rectangle under those bars ends here (a stack of rising bars, as for a histogram).
+    std::vector<int> heights(size_t(columns_) + 1, 0);
+    std::vector<int> rising;
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_; ++column)
+            heights[size_t(column)] =
+                at(column, row) == Cell::Opaque ? heights[size_t(column)] + 1 : 0;
+        rising.clear();
+        for (int column = 0; column <= columns_; ++column) {
+            while (!rising.empty() && heights[size_t(rising.back())] >= heights[size_t(column)]) {
+                int height = heights[size_t(rising.back())];
+                rising.pop_back();
+                int first = rising.empty() ? 0 : rising.back() + 1;
+                int span = column - first;
+                if (span * height > blockColumns_ * blockRows_) {
+                    blockColumn_ = first;
+                    blockRow_ = row - height + 1;
+                    blockColumns_ = span;
+                    blockRows_ = height;
+                }
+            }
+            rising.push_back(column);
+        }
+    }
+}
+
+bool PictureCoverage::opaqueBlock(float& u0, float& v0, float& u1, float& v1) const {
+    if (blockColumns_ == 0 || blockRows_ == 0) return false;
+    u0 = columnEdge(blockColumn_);
+    u1 = columnEdge(blockColumn_ + blockColumns_);
+    v0 = rowEdge(blockRow_);
+    v1 = rowEdge(blockRow_ + blockRows_);
+    return true;
 }
 
 float PictureCoverage::columnEdge(int column) const {

@@ -34,9 +34,16 @@ class PictureCoverage {
     void columnsBetween(float low, float high, int& first, int& last) const;
     void rowsBetween(float low, float high, int& first, int& last) const;
 
+    // The largest rectangle of opaque cells, as picture fractions (u from the left, v from the
+    // top); false when no cell is opaque. What a picture drawn over others surely hides.
+    bool opaqueBlock(float& u0, float& v0, float& u1, float& v1) const;
+
   private:
+    void findOpaqueBlock();
+
     int width_, height_, columns_, rows_;
     std::vector<Cell> cells_;
+    int blockColumn_ = 0, blockRow_ = 0, blockColumns_ = 0, blockRows_ = 0;
 };
 
 // A quad split by coverage: quads of four vertices each, in the renderer's corner order.

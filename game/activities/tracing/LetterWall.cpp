@@ -115,6 +115,8 @@ Vec2 slotOf(int letterIndex) {
 
 void Tracing::buildLetterWall() {
     letterWall_ = engine::Sprite::create(kBoardPicture);
+    // Down, it covers most of the screen: the landscape and letter under it need no drawing.
+    letterWall_->setHidesWhatIsBelow(true);
     letterWall_->setPosition(origin_.x + visible_.width / 2,
                              origin_.y + visible_.height / 2 + visible_.height);
     addChild(letterWall_, kWallZ);
