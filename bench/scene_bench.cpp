@@ -126,12 +126,17 @@ void taps(SceneRig& rig, double seconds, double interval) {
     }
 }
 
-// Random strokes over the middle of the screen, as a child scribbles.
+// Random strokes over the middle of the screen, as a child scribbles. A letter not yet begun
+// is begun on its first circle, where the hand shows the child to start: a stroke begun
+// elsewhere paints nothing, and each finished letter comes again as a new scene, unbegun.
 void scribble(SceneRig& rig, double seconds) {
     for (double t = 0; t < seconds;) {
         double length = randomIn(0.3f, 1.2f);
-        rig.drag(randomIn(140, 340), randomIn(50, 250), randomIn(140, 340), randomIn(50, 250),
-                 length);
+        engine::Vec2 from{randomIn(140, 340), randomIn(50, 250)};
+        auto* tracing = dynamic_cast<Tracing*>(rig.director().runningScene());
+        if (tracing && !tracing->started() && !tracing->remainingCircles().empty())
+            from = tracing->remainingCircles().front()->position();
+        rig.drag(from.x, from.y, randomIn(140, 340), randomIn(50, 250), length);
         t += length + 2.0 / 60;
     }
 }
@@ -149,17 +154,10 @@ void probe(SceneRig& rig) {
     rig.seconds(kProbeSeconds - 3 - 1.0 - 2.0 / 60);
 }
 
-// A stroke from the letter's first circle, as a child starts, then ten seconds of scribbling,
-// a probe, scribbling until `seconds`, the probe again.
+// Ten seconds of scribbling, a probe, scribbling until `seconds`, the probe again.
 void scribbleWithProbes(SceneRig& rig, double seconds) {
-    auto* tracing = dynamic_cast<Tracing*>(rig.director().runningScene());
-    // The letter pops in from nothing: a stroke begun before it stands misses it, and nothing
-    // is painted until a random stroke happens to start on the first circle.
+    // The letter pops in from nothing: a stroke begun before it stands misses it.
     rig.seconds(0.5);
-    if (tracing && !tracing->remainingCircles().empty()) {
-        engine::Vec2 start = tracing->remainingCircles().front()->position();
-        rig.drag(start.x, start.y, start.x + 30, start.y - 30, 0.5);
-    }
     double early = std::min(10.0, seconds / 4);
     scribble(rig, early);
     probe(rig);
