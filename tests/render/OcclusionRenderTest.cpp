@@ -126,17 +126,38 @@ int worstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 }
 
 TEST_F(Occlusion, WhatTheBoardPaintsOverIsLeftOutAndTheFrameLooksTheSame) {
-    buildScene();
-    draw();
-    std::vector<uint8_t> drawn = pixels;
-    int allTriangles = renderer->trianglesLastFrame();
+    struct Case {
+        const char* name;
+        engine::Vec2 position;
+        float scale;
+        bool dotHidden;  // the dot's dozens of triangles are left out
+    } cases[] = {
+        {"in the middle", {240, 160}, 1, true},
+        {"between pixels", {240.3f, 161.7f}, 1, true},
+        {"coming down, half above the window", {240, 330}, 1, false},
+        {"scaled down", {236, 158}, 0.77f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto place = [&](engine::Sprite* board) {
+            board->setPosition(c.position);
+            board->setScale(c.scale);
+            return board;
+        };
+        place(buildScene());
+        draw();
+        std::vector<uint8_t> drawn = pixels;
+        int allTriangles = renderer->trianglesLastFrame();
 
-    buildScene()->setHidesWhatIsBelow(true);
-    draw();
-    EXPECT_LT(renderer->trianglesLastFrame(), allTriangles) << "the dot alone has dozens";
-    // Texture coordinates interpolated over the quads cut at the board's edge may round a
-    // level apart.
-    EXPECT_LE(worstDifference(pixels, drawn), 1);
+        place(buildScene())->setHidesWhatIsBelow(true);
+        draw();
+        if (c.dotHidden) {
+            EXPECT_LT(renderer->trianglesLastFrame(), allTriangles);
+        }
+        // Texture coordinates interpolated over the quads cut at the board's edge may round a
+        // level apart.
+        EXPECT_LE(worstDifference(pixels, drawn), 1);
+    }
     EXPECT_THAT(at(250, 170), LooksLike(kRed)) << "drawn after the board, over it";
     EXPECT_THAT(at(180, 110), LooksLike(Rgba{30, 110, 70, 255}));
 }
