@@ -67,6 +67,7 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
         slot = Sprite::create(file);
         slot->setColor(color());
         slot->setOpacity(opacity());
+        slot->setHidesWhatIsBelow(hides_);
         addChild(slot);
     };
     normalName_ = normal;
@@ -110,6 +111,12 @@ void Button::setOpacity(uint8_t opacity) {
     Node::setOpacity(opacity);
     for (Sprite* sprite : {normal_, pressedSprite_, disabledSprite_})
         if (sprite) sprite->setOpacity(opacity);
+}
+
+void Button::setHidesWhatIsBelow(bool hides) {
+    hides_ = hides;
+    for (Sprite* sprite : {normal_, pressedSprite_, disabledSprite_})
+        if (sprite) sprite->setHidesWhatIsBelow(hides);
 }
 
 bool Button::hitTest(Vec2 location) const {

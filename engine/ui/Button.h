@@ -38,6 +38,8 @@ public:
     bool isHighlighted() const { return pressed_; }
     const std::string& normalTextureName() const { return normalName_; }
 
+    // Its pictures hide what is below them (see Sprite::setHidesWhatIsBelow).
+    void setHidesWhatIsBelow(bool hides);
     void setColor(Color color) override;
     void setOpacity(uint8_t opacity) override;
     void collectFacts(NodeFacts& facts) const override;
@@ -58,6 +60,7 @@ private:
     bool enabled_ = true;
     bool pressed_ = false;
     bool tracking_ = false;
+    bool hides_ = false;
     bool scrolled_ = false;  // the touch became a scroll of the enclosing view
 };
 

@@ -146,6 +146,8 @@ void MainMenu2::addTiles() {
         if (!picture) continue;
         auto* button = Button::create(picture);
         button->setZoomScale(kTileZoom);
+        // A tile is a picture with rounded corners: the landscape behind its middle is hidden.
+        button->setHidesWhatIsBelow(true);
         button->setTag(tile.tag);
         button->setPosition(kFirstTileX + kTilePitch * float(slot), rowHeight / 2);
         button->addClickEventListener([this](Button* tapped) { tapTile(tapped); });
