@@ -24,6 +24,11 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
 
 Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
+Sprite::~Sprite() {
+    // A tree torn down without exiting must not leave the director a sprite to ask.
+    if (hides_ && Director::hasInstance()) Director::instance().removeOccluder(this);
+}
+
 void Sprite::setTexture(const std::string& file) {
     textureName_ = file;
     texture_ = TextureCache::shared().get(file);

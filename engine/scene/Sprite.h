@@ -16,6 +16,7 @@ public:
     static Sprite* create();
     static Sprite* createWithTexture(Texture* texture);
     Sprite();
+    ~Sprite() override;
 
     // Replaces the picture; the content size follows it.
     void setTexture(const std::string& file);
