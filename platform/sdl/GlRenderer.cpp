@@ -307,13 +307,8 @@ void GlRenderer::applyClipState() {
 void GlRenderer::addOccluder(const void* owner, engine::Texture* texture, const engine::Vertex* q,
                              const engine::Affine& t) {
     if (!inFrame_ || !surfaceStack_.empty() || surface_.discard || !texture || !q) return;
-    // An upright picture rectangle (u along the bottom, v up the side), opaque at every corner.
-    bool upright = t.b == 0 && t.c == 0 && q[0].position.y == q[1].position.y &&
-                   q[3].position.y == q[2].position.y && q[0].position.x == q[3].position.x &&
-                   q[1].position.x == q[2].position.x;
-    bool pictureRectangle = q[0].uv.y == q[1].uv.y && q[3].uv.y == q[2].uv.y &&
-                            q[0].uv.x == q[3].uv.x && q[1].uv.x == q[2].uv.x;
-    if (!upright || !pictureRectangle || q[0].uv.x == q[1].uv.x || q[0].uv.y == q[3].uv.y) return;
+    // An upright picture rectangle, opaque at every corner.
+    if (!uprightPictureRectangle(q, t) || q[0].uv.x == q[1].uv.x || q[0].uv.y == q[3].uv.y) return;
     for (int corner = 0; corner < 4; ++corner)
         if (q[corner].a != 255) return;
     GLuint handle = textureFor(texture);
@@ -375,13 +370,8 @@ bool GlRenderer::hidden(const engine::Vertex* corners, size_t count,
 bool GlRenderer::drawBesideOccluders(GLuint texture, engine::BlendFunc blend,
                                      const engine::Vertex* q, const engine::Affine& t) {
     if (occluders_.empty() || !surfaceStack_.empty()) return false;
-    bool upright = t.b == 0 && t.c == 0 && t.a != 0 && t.d != 0 &&
-                   q[0].position.y == q[1].position.y && q[3].position.y == q[2].position.y &&
-                   q[0].position.x == q[3].position.x && q[1].position.x == q[2].position.x;
-    bool pictureRectangle = q[0].uv.y == q[1].uv.y && q[3].uv.y == q[2].uv.y &&
-                            q[0].uv.x == q[3].uv.x && q[1].uv.x == q[2].uv.x;
-    if (!upright || !pictureRectangle || q[0].position.x == q[1].position.x ||
-        q[0].position.y == q[3].position.y)
+    if (!uprightPictureRectangle(q, t) || t.a == 0 || t.d == 0 ||
+        q[0].position.x == q[1].position.x || q[0].position.y == q[3].position.y)
         return false;
     for (int corner = 1; corner < 4; ++corner)
         if (q[corner].r != q[0].r || q[corner].g != q[0].g || q[corner].b != q[0].b ||

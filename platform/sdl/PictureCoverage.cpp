@@ -140,17 +140,18 @@ bool sameColour(const engine::Vertex& a, const engine::Vertex& b) {
 
 }  // namespace
 
+bool uprightPictureRectangle(const engine::Vertex* q, const engine::Affine& t) {
+    bool upright = t.b == 0 && t.c == 0 && q[0].position.y == q[1].position.y &&
+                   q[3].position.y == q[2].position.y && q[0].position.x == q[3].position.x &&
+                   q[1].position.x == q[2].position.x;
+    return upright && q[0].uv.y == q[1].uv.y && q[3].uv.y == q[2].uv.y && q[0].uv.x == q[3].uv.x &&
+           q[1].uv.x == q[2].uv.x;
+}
+
 bool splitByCoverage(const engine::Vertex* quad, const engine::Affine& transform,
                      const PictureCoverage& coverage, bool copyOpaque, CoveredQuad& out) {
-    const engine::Vertex &bottomLeft = quad[0], &bottomRight = quad[1], &topRight = quad[2],
-                         &topLeft = quad[3];
-    bool upright =
-        transform.b == 0 && transform.c == 0 && bottomLeft.position.y == bottomRight.position.y &&
-        topLeft.position.y == topRight.position.y && bottomLeft.position.x == topLeft.position.x &&
-        bottomRight.position.x == topRight.position.x;
-    bool pictureRectangle = bottomLeft.uv.y == bottomRight.uv.y && topLeft.uv.y == topRight.uv.y &&
-                            bottomLeft.uv.x == topLeft.uv.x && bottomRight.uv.x == topRight.uv.x;
-    if (!upright || !pictureRectangle) return false;
+    const engine::Vertex &bottomLeft = quad[0], &bottomRight = quad[1], &topLeft = quad[3];
+    if (!uprightPictureRectangle(quad, transform)) return false;
     for (int corner = 1; corner < 4; ++corner)
         if (!sameColour(quad[0], quad[corner])) return false;
     Side across{bottomLeft.uv.x, bottomRight.uv.x, bottomLeft.position.x, bottomRight.position.x};

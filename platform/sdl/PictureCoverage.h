@@ -52,6 +52,11 @@ struct CoveredQuad {
     std::vector<engine::Vertex> copied;  // wholly opaque: drawn without blending
 };
 
+// True for a picture rectangle that stays upright on screen: a quad (bottom-left, bottom-right,
+// top-right, top-left) with u along its bottom edge and v up its side, and a `transform` that
+// neither rotates nor shears.
+bool uprightPictureRectangle(const engine::Vertex* quad, const engine::Affine& transform);
+
 // Splits a quad (bottom-left, bottom-right, top-right, top-left) into the runs of painted
 // cells along each row of the grid; opaque runs go to `copied` when `copyOpaque`, else they are
 // blended like the rest. Only a picture rectangle that stays upright on screen is split (u
