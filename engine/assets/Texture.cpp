@@ -62,21 +62,33 @@ void Texture::adoptPixels(std::vector<uint8_t> rgba) {
 }
 
 void Texture::adoptPixels(std::vector<uint8_t> rgba, int storedWidth, int storedHeight) {
+    adoptPixels(std::move(rgba), storedWidth, storedHeight, nullptr);
+}
+
+void Texture::adoptPixels(std::vector<uint8_t> rgba, int storedWidth, int storedHeight,
+                          std::unique_ptr<PreparedPixels> prepared) {
     std::lock_guard lock(pixelsMutex_);
     if (storedWidth <= 0 || storedHeight <= 0 || storedWidth > pixelWidth_ ||
         storedHeight > pixelHeight_ ||
         rgba.size() != size_t(storedWidth) * size_t(storedHeight) * 4)
         return;
     pixels_ = std::move(rgba);
+    prepared_ = std::move(prepared);
     storedWidth_ = storedWidth;
     storedHeight_ = storedHeight;
     decodeFailed_ = false;
     decoded_ = true;
 }
 
+std::unique_ptr<PreparedPixels> Texture::takePrepared() {
+    std::lock_guard lock(pixelsMutex_);
+    return std::move(prepared_);
+}
+
 void Texture::releasePixels() {
     std::lock_guard lock(pixelsMutex_);
     std::vector<uint8_t>().swap(pixels_);
+    prepared_.reset();
     storedWidth_ = pixelWidth_;
     storedHeight_ = pixelHeight_;
     decoded_ = false;

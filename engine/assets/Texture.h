@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,6 +21,14 @@ class TextureObserver {
 public:
     virtual ~TextureObserver() = default;
     virtual void textureDestroyed(Texture& texture) = 0;
+};
+
+// What a renderer works out once from a picture's stored pixels (whether it is opaque, which
+// part of it holds paint): its own subclass, made on the decoding thread beside the decode, so
+// that the frame which uploads the picture has only the upload left to do.
+class PreparedPixels {
+public:
+    virtual ~PreparedPixels() = default;
 };
 
 class Texture : public Ref {
@@ -46,6 +55,12 @@ public:
     // Hands over pixels stored at a reduced size (a renderer's copy for a smaller window),
     // at most the picture's own size; ignored when `rgba` does not hold that many pixels.
     void adoptPixels(std::vector<uint8_t> rgba, int storedWidth, int storedHeight);
+    // The same with what the renderer's preparation found in them, which may have cut the
+    // pixels down to a part of the stored picture (the renderer's own note says which).
+    void adoptPixels(std::vector<uint8_t> rgba, int storedWidth, int storedHeight,
+                     std::unique_ptr<PreparedPixels> prepared);
+    // The preparation that came with the pixels held, handed over once; null for none.
+    std::unique_ptr<PreparedPixels> takePrepared();
     // The size of the pixels held: the picture's own, or the reduced one they were adopted at.
     int storedWidth() const { return storedWidth_; }
     int storedHeight() const { return storedHeight_; }
@@ -72,6 +87,7 @@ private:
     bool renderTarget_ = false;
     std::mutex pixelsMutex_;
     std::vector<uint8_t> pixels_;
+    std::unique_ptr<PreparedPixels> prepared_;
     std::atomic<bool> decoded_{false};
     bool decodeFailed_ = false;
     uint32_t rendererHandle_ = 0;

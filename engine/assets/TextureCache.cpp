@@ -20,6 +20,22 @@ constexpr size_t kMostDecodesAtOnce = 4;  // what a cheap tablet has
 // scene has claimed yet: beyond this, further prefetches are skipped.
 constexpr size_t kPrefetchBudget = size_t(32) << 20;
 
+namespace {
+
+// Decodes a picture as the renderer wants it stored, on the calling thread.
+bool decodeForRenderer(const std::string& path, const TextureCache::PixelPreparer* prepare,
+                       const TextureCache::PixelFinisher* finish, std::vector<uint8_t>& rgba,
+                       int& width, int& height, int& storedWidth, int& storedHeight,
+                       std::unique_ptr<PreparedPixels>& prepared, std::string& error) {
+    if (!decodePngReducedQuietly(path, prepare ? *prepare : TextureCache::PixelPreparer(), rgba,
+                                 width, height, storedWidth, storedHeight, error))
+        return false;
+    if (finish && *finish) prepared = (*finish)(rgba, storedWidth, storedHeight);
+    return true;
+}
+
+}  // namespace
+
 // Asynchronous loads: a few decoding threads, each started when a load finds the others busy
 // (a scene left at once wants the next one's pictures decoded by then, not one after the
 // other), and the main thread's list of loads whose completions have yet to run.
@@ -28,6 +44,7 @@ struct TextureCache::Worker {
         uint64_t id;
         std::string path;
         std::shared_ptr<const PixelPreparer> prepare;
+        std::shared_ptr<const PixelFinisher> finish;
     };
     struct Result {
         uint64_t id = 0;
@@ -35,6 +52,7 @@ struct TextureCache::Worker {
         std::vector<uint8_t> rgba;
         int width = 0, height = 0;              // the picture's
         int storedWidth = 0, storedHeight = 0;  // of `rgba`, once prepared
+        std::unique_ptr<PreparedPixels> prepared;
         bool ok = false;
         std::string error;  // warned about on the main thread
     };
@@ -103,9 +121,10 @@ struct TextureCache::Worker {
             Result result;
             result.id = job.id;
             result.path = job.path;
-            result.ok = decodePngReducedQuietly(
-                job.path, job.prepare ? *job.prepare : PixelPreparer(), result.rgba, result.width,
-                result.height, result.storedWidth, result.storedHeight, result.error);
+            result.ok =
+                decodeForRenderer(job.path, job.prepare.get(), job.finish.get(), result.rgba,
+                                  result.width, result.height, result.storedWidth,
+                                  result.storedHeight, result.prepared, result.error);
             {
                 std::lock_guard lock(mutex);
                 results.push_back(std::move(result));
@@ -206,7 +225,7 @@ void TextureCache::loadAsync(const std::string& name, std::function<void(Texture
         request.done = true;  // its completion still waits for the next poll
     } else if (auto path = Resources::shared().resolve(name)) {
         request.decoding = true;
-        worker.submit({request.id, path->string(), preparer_});
+        worker.submit({request.id, path->string(), preparer_, finisher_});
     } else {
         request.done = true;
         request.missing = true;
@@ -237,7 +256,7 @@ void TextureCache::pollAsync(bool waitForAll) {
     }
     for (auto& request : finished) {
         RefPtr<Texture> texture;
-        const Worker::Result& result = request.result;
+        Worker::Result& result = request.result;
         if (request.missing) {
             // stays null
         } else if (!request.decoding) {
@@ -254,8 +273,8 @@ void TextureCache::pollAsync(bool waitForAll) {
                 texture = cached->second;
             }
             if (texture->pixelWidth() == result.width && texture->pixelHeight() == result.height)
-                texture->adoptPixels(std::move(request.result.rgba), result.storedWidth,
-                                     result.storedHeight);
+                texture->adoptPixels(std::move(result.rgba), result.storedWidth,
+                                     result.storedHeight, std::move(result.prepared));
         }
         for (auto& callback : request.callbacks)
             callback(texture.get());
@@ -273,6 +292,7 @@ void TextureCache::decodePending() {
         std::string path, error;
         std::vector<uint8_t> rgba;
         int width = 0, height = 0, storedWidth = 0, storedHeight = 0;
+        std::unique_ptr<PreparedPixels> prepared;
         bool ok = false;
     };
     std::vector<Decode> decodes;
@@ -295,7 +315,8 @@ void TextureCache::decodePending() {
             decodes.back().path = path->string();
         }
     }
-    const PixelPreparer prepare = preparer_ ? *preparer_ : PixelPreparer();
+    const std::shared_ptr<const PixelPreparer> prepare = preparer_;
+    const std::shared_ptr<const PixelFinisher> finish = finisher_;
     pendingDecodes_.clear();
     // The largest first: the frame waits for the last decode to end, which should be a small one.
     auto pixelCount = [](const Decode& d) {
@@ -310,8 +331,8 @@ void TextureCache::decodePending() {
     auto work = [&] {
         for (size_t i = next++; i < decodes.size(); i = next++) {
             Decode& d = decodes[i];
-            d.ok = decodePngReducedQuietly(d.path, prepare, d.rgba, d.width, d.height,
-                                           d.storedWidth, d.storedHeight, d.error);
+            d.ok = decodeForRenderer(d.path, prepare.get(), finish.get(), d.rgba, d.width, d.height,
+                                     d.storedWidth, d.storedHeight, d.prepared, d.error);
         }
     };
     size_t helpers = std::min<size_t>(
@@ -328,7 +349,8 @@ void TextureCache::decodePending() {
     worker_->hold(false);
     for (auto& d : decodes)
         if (d.ok && d.width == d.texture->pixelWidth() && d.height == d.texture->pixelHeight())
-            d.texture->adoptPixels(std::move(d.rgba), d.storedWidth, d.storedHeight);
+            d.texture->adoptPixels(std::move(d.rgba), d.storedWidth, d.storedHeight,
+                                   std::move(d.prepared));
     if (awaited.empty()) return;
     for (uint64_t id : awaited)
         worker_->waitWhileRunning(id);
@@ -397,6 +419,10 @@ void TextureCache::setPixelPreparer(PixelPreparer preparer) {
     preparer_ = preparer ? std::make_shared<const PixelPreparer>(std::move(preparer)) : nullptr;
 }
 
+void TextureCache::setPixelFinisher(PixelFinisher finisher) {
+    finisher_ = finisher ? std::make_shared<const PixelFinisher>(std::move(finisher)) : nullptr;
+}
+
 bool TextureCache::contains(const std::string& name) const {
     return textures_.count(name) > 0;
 }
@@ -424,7 +450,7 @@ size_t TextureCache::pixelMemory() const {
     size_t bytes = 0;
     for (const auto& [name, texture] : textures_)
         if (texture->hasPixels())
-            bytes += size_t(texture->pixelWidth()) * size_t(texture->pixelHeight()) * 4;
+            bytes += size_t(texture->storedWidth()) * size_t(texture->storedHeight()) * 4;
     return bytes;
 }
 

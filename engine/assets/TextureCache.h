@@ -71,6 +71,13 @@ class TextureCache {
     // frame that uploads them. Null for none.
     using PixelPreparer = RowReducerChoice;
     void setPixelPreparer(PixelPreparer preparer);
+    // Asked on the decoding threads as well, once a picture is decoded: what the renderer
+    // makes of the stored pixels (`width` × `height` of them), which it may replace by a part
+    // of them (and change the size to that part's). The texture keeps the result with its
+    // pixels until the upload. Null for none.
+    using PixelFinisher = std::function<std::unique_ptr<PreparedPixels>(std::vector<uint8_t>& rgba,
+                                                                        int& width, int& height)>;
+    void setPixelFinisher(PixelFinisher finisher);
 
     bool contains(const std::string& name) const;
     void clear();
@@ -80,7 +87,7 @@ class TextureCache {
     // The same for one picture: a scene that lets go of a picture before it leaves frees it
     // (and its graphics memory) now; it loads again when next asked for.
     void removeIfUnused(const std::string& name);
-    // Bytes of decoded pixels currently held.
+    // Bytes of decoded pixels currently held (as stored: reduced, or their painted part).
     size_t pixelMemory() const;
 
   private:
@@ -94,6 +101,7 @@ class TextureCache {
     // the next scene is chosen, held by somebody or not.
     std::unordered_set<std::string> fetchedAhead_;
     std::shared_ptr<const PixelPreparer> preparer_;  // each decode holds the one it began with
+    std::shared_ptr<const PixelFinisher> finisher_;  // likewise
     bool decodeOnLoad_ = false;
     bool decodeInBackground_ = false;
 };

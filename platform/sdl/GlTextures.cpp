@@ -8,15 +8,13 @@
 #include "engine/core/Log.h"
 #include "platform/sdl/PictureCrop.h"
 #include "platform/sdl/PictureReduction.h"
+#include "platform/sdl/PreparedPicture.h"
 
 namespace desktop {
 
 namespace {
 
 constexpr GLenum kDepth24Stencil8 = 0x88F0;  // OES_packed_depth_stencil
-// Pictures from this many pixels a side have their coverage found (smaller ones cost little
-// to draw whole).
-constexpr int kCoveredSide = 4 * PictureCoverage::kCellTexels;
 
 GLuint makeRenderbuffer(GLenum format, int width, int height) {
     GLuint buffer = 0;
@@ -54,11 +52,16 @@ GlTextures::GlTextures() {
         [density = pictureDensity_](int width, int height) {
             return rowReductionFor(*density, width, height);
         });
+    engine::TextureCache::shared().setPixelFinisher([](std::vector<uint8_t>& rgba, int& width,
+                                                       int& height) {
+        return std::unique_ptr<engine::PreparedPixels>(preparePictureAndCrop(rgba, width, height));
+    });
 }
 
 GlTextures::~GlTextures() {
     engine::Texture::setObserver(nullptr);
     engine::TextureCache::shared().setPixelPreparer(nullptr);
+    engine::TextureCache::shared().setPixelFinisher(nullptr);
     std::lock_guard lock(mutex_);
     // Textures outlive the context (the cache keeps them): they must not keep stale names.
     for (auto& [texture, bytes] : owned_) {
@@ -138,6 +141,18 @@ GLuint GlTextures::upload(engine::Texture& texture) {
     int wantedWidth = width, wantedHeight = height;
     reducedSize(step, wantedWidth, wantedHeight);
     texture.pixels();  // warns once when it cannot decode
+    std::unique_ptr<engine::PreparedPixels> note = texture.takePrepared();
+    auto* prepared = dynamic_cast<PreparedPicture*>(note.get());
+    if (prepared && (prepared->width != wantedWidth || prepared->height != wantedHeight)) {
+        // Prepared for another window size: the pixels held may be only a part of the picture.
+        prepared = nullptr;
+        if (texture.storedWidth() != width || texture.storedHeight() != height) {
+            texture.releasePixels();
+            texture.pixels();
+        }
+    }
+    if (prepared) return uploadPrepared(texture, *prepared);
+
     bool ownSize = texture.storedWidth() == width && texture.storedHeight() == height;
     if (!ownSize &&
         (texture.storedWidth() != wantedWidth || texture.storedHeight() != wantedHeight)) {
@@ -154,27 +169,27 @@ GLuint GlTextures::upload(engine::Texture& texture) {
     bool reduceNow = ownSize && step != Reduction::None;
     if (reduceNow) reduced = reducePicture(decoded, width, height, step);
     const std::vector<uint8_t>& pixels = reduceNow ? reduced : decoded;
-    bool opaque = true;
-    for (size_t i = 3; i < pixels.size() && opaque; i += 4)
-        opaque = pixels[i] == 255;
-    texture.setOpaque(opaque);
-    bool large = width >= kCoveredSide && height >= kCoveredSide;
-    std::optional<PictureCrop> crop =
-        opaque || !large ? std::nullopt : cropFor(pixels, width, height);
-    GLuint handle = 0;
-    if (crop) {
-        handle = makeGlTexture(crop->width, crop->height, cropPicture(pixels, width, *crop).data());
-        crops_.insert_or_assign(handle, *crop);
-    } else {
-        handle = makeGlTexture(width, height, pixels.data());
+    // Decoded here, not beside a decoding thread's work: prepared now, in the frame.
+    std::unique_ptr<PreparedPicture> now = preparePicture(pixels, width, height);
+    if (!now->crop) return uploadPrepared(texture, *now, &pixels);
+    std::vector<uint8_t> part = cropPicture(pixels, width, *now->crop);
+    return uploadPrepared(texture, *now, &part);
+}
+
+GLuint GlTextures::uploadPrepared(engine::Texture& texture, PreparedPicture& prepared,
+                                  const std::vector<uint8_t>* pixels) {
+    int width = prepared.crop ? prepared.crop->width : prepared.width;
+    int height = prepared.crop ? prepared.crop->height : prepared.height;
+    if (!pixels) {
+        pixels = &texture.pixels();
+        if (texture.storedWidth() != width || texture.storedHeight() != height) return 0;
     }
+    if (pixels->size() != size_t(width) * size_t(height) * 4) return 0;
+    texture.setOpaque(prepared.opaque);
+    GLuint handle = makeGlTexture(width, height, pixels->data());
+    if (prepared.crop) crops_.insert_or_assign(handle, *prepared.crop);
     // The coverage stays in the whole picture's texture coordinates: drawing maps them last.
-    if (!opaque && large)
-        coverage_.insert_or_assign(handle, PictureCoverage(pixels, width, height));
-    if (crop) {
-        width = crop->width;
-        height = crop->height;
-    }
+    if (prepared.coverage) coverage_.insert_or_assign(handle, std::move(*prepared.coverage));
     texture.releasePixels();
     std::lock_guard lock(mutex_);
     texture.setRendererHandle(handle);

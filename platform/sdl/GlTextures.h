@@ -20,6 +20,8 @@
 
 namespace desktop {
 
+struct PreparedPicture;
+
 // A linear-filtered, edge-clamped texture (RGBA unless told otherwise), bound; `pixels` may be
 // null (undefined content).
 GLuint makeGlTexture(int width, int height, const void* pixels, GLenum format = GL_RGBA);
@@ -91,6 +93,9 @@ class GlTextures : private engine::TextureObserver {
   private:
     void textureDestroyed(engine::Texture& texture) override;
     GLuint upload(engine::Texture& texture);
+    // Uploads `pixels` (null: the texture's own) as `prepared` says they are stored.
+    GLuint uploadPrepared(engine::Texture& texture, PreparedPicture& prepared,
+                          const std::vector<uint8_t>* pixels = nullptr);
     bool makeRenderTarget(engine::Texture& texture, RenderTarget& target);
     void own(engine::Texture& texture, size_t bytes);  // with the mutex held
 

@@ -3,14 +3,19 @@
 // that way looks as it does with every quad drawn whole. A colour over the whole target drawn
 // as a clear, and where it must not be.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "RenderFixture.h"
+#include "engine/assets/Resources.h"
 #include "engine/scene/Sprite.h"
 #include "platform/sdl/PictureCoverage.h"
+#include "platform/sdl/Screenshot.h"
 
 namespace rendertest {
 namespace {
@@ -303,6 +308,68 @@ TEST_F(PaintedParts, AFrameLooksTheSameAsWithEveryPictureDrawnWhole) {
                 painted += !(atPixel(x, y) == Rgba{40, 90, 160, 255});
         EXPECT_GT(painted, 1000) << "the picture is on screen";
     }
+}
+
+// ---- pictures prepared beside their decoding
+
+TEST_F(PaintedParts, APictureDecodedAheadIsHeldAsItsPaintedPartAndDrawsAsOneDecodedInTheFrame) {
+    // A picture file painted in one corner, 512 × 384 (120 × 90 points, stored halved here).
+    auto root =
+        std::filesystem::temp_directory_path() / ("lp-prepared-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "res");
+    std::vector<uint8_t> rgba(512 * 384 * 4, 0);
+    for (int y = 30; y < 150; ++y)
+        for (int x = 40; x < 200; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * 512 + size_t(x)) * 4];
+            bool edge = x < 50 || y < 40;
+            p[0] = 200, p[1] = uint8_t(x), p[2] = uint8_t(y), p[3] = edge ? 128 : 255;
+        }
+    for (const char* name : {"ahead", "resized", "inFrame"})
+        ASSERT_TRUE(desktop::savePng(root / "res" / (std::string(name) + ".png"), 512, 384, rgba));
+    engine::Resources::shared().setRoot(root);
+    auto& cache = engine::TextureCache::shared();
+    auto drawn = [&](engine::Texture* texture) {
+        scene->removeAllChildren();
+        scene->addChild(fill({40, 90, 160, 255}, 0, 0, 480, 320));
+        auto* sprite = engine::Sprite::createWithTexture(texture);
+        sprite->setPosition({200, 150});
+        sprite->setScale(2.5f);
+        scene->addChild(sprite);
+        draw();
+        return pixels;
+    };
+
+    // Decoded in the frame that first draws it, as a picture nobody fetched ahead.
+    auto inFrame = engine::makeRef<engine::Texture>("res/inFrame.png", 512, 384);
+    std::vector<uint8_t> expected = drawn(inFrame.get());
+    // The corner's middle, where its texel (125, 95) lands, and a clear part of the picture.
+    EXPECT_THAT(at(123, 207), LooksLike(Rgba{200, 125, 95, 255}));
+    EXPECT_THAT(at(260, 105), LooksLike(Rgba{40, 90, 160, 255}));
+
+    // Fetched ahead: decoding threads reduce, examine and cut it; it waits for its drawing
+    // as its painted part alone.
+    cache.loadAsync("res/ahead.png");
+    cache.pollAsync(true);
+    auto ahead = cache.get("res/ahead.png");
+    ASSERT_TRUE(ahead && ahead->hasPixels());
+    EXPECT_LT(ahead->pixels().size(), size_t(256 * 192 * 4) / 2);
+    EXPECT_EQ(drawn(ahead.get()), expected);
+    EXPECT_FALSE(ahead->hasPixels()) << "freed once uploaded";
+
+    // Fetched ahead for another window size, drawn after the window changed: decoded again.
+    renderer->textures().setPictureDensity(0.6f);
+    cache.loadAsync("res/resized.png");
+    cache.pollAsync(true);
+    auto resized = cache.get("res/resized.png");
+    ASSERT_TRUE(resized && resized->hasPixels());
+    renderer->setWindowSize(width, height);  // back to this window's density
+    EXPECT_EQ(drawn(resized.get()), expected);
+
+    scene->removeAllChildren();
+    ahead = resized = inFrame = nullptr;
+    cache.clear();
+    engine::Resources::shared().setRoot({});
+    std::filesystem::remove_all(root);
 }
 
 // ---- a colour over the whole target

@@ -140,6 +140,60 @@ TEST_F(TextureCacheTest, ThePreparerShapesWhatTheDecodingThreadsHandOver) {
     EXPECT_EQ(again->storedWidth(), 2048);
 }
 
+// What a renderer finds in a picture's pixels (here: their first byte), worked out where they
+// were decoded, and the pixels cut to the first row.
+struct FirstByte : engine::PreparedPixels {
+    explicit FirstByte(uint8_t value) : value(value) {}
+    uint8_t value;
+};
+
+TEST_F(TextureCacheTest, TheFinisherCutsThePixelsAndItsNoteStaysWithThemUntilTaken) {
+    auto firstRow = [](std::vector<uint8_t>& rgba, int& width, int& height) {
+        auto note = std::make_unique<FirstByte>(rgba[0]);
+        rgba.resize(size_t(width) * 4);
+        height = 1;
+        return std::unique_ptr<engine::PreparedPixels>(std::move(note));
+    };
+    auto noteOf = [](Texture& texture) {
+        auto note = texture.takePrepared();
+        auto* first = dynamic_cast<FirstByte*>(note.get());
+        return first ? int(first->value) : -1;
+    };
+    // In a scene's own decoding and on the background threads alike.
+    cache.setPixelFinisher(firstRow);
+    cache.setDecodeOnLoad(true);
+    auto sample = cache.get("res/sample.png");
+    cache.decodePending();
+    ASSERT_TRUE(sample->hasPixels());
+    EXPECT_EQ(sample->storedHeight(), 1);
+    EXPECT_EQ(sample->pixels().size(), 3u * 4);
+    EXPECT_EQ(cache.pixelMemory(), 3u * 4) << "counted as held";
+    EXPECT_EQ(noteOf(*sample), 255);
+    EXPECT_EQ(noteOf(*sample), -1) << "handed over once";
+
+    TextureCache background;
+    background.setPixelFinisher(firstRow);
+    background.loadAsync("res/sample.png");
+    background.loadAsync("res/broken.png");
+    background.pollAsync(true);
+    auto later = background.get("res/sample.png");
+    ASSERT_TRUE(later->hasPixels());
+    EXPECT_EQ(later->storedHeight(), 1);
+    later->releasePixels();
+    EXPECT_EQ(noteOf(*later), -1) << "leaves with the pixels";
+    EXPECT_FALSE(background.get("res/broken.png")->hasPixels()) << "nothing to finish";
+    EXPECT_EQ(events.warnings().size(), 1u);
+
+    // Without one, nothing comes with the pixels.
+    cache.setPixelFinisher(nullptr);
+    sample = nullptr;
+    cache.removeUnused();
+    auto again = cache.get("res/sample.png");
+    cache.decodePending();
+    EXPECT_EQ(again->storedHeight(), 2);
+    EXPECT_EQ(noteOf(*again), -1);
+}
+
 TEST_F(TextureCacheTest, DecodeOnLoadDecodesWhatWasGotSideBySide) {
     TextureCache plain;
     auto expected = plain.get("res/sample.png")->pixels();
