@@ -433,6 +433,7 @@ json runCallgrind(SceneRig& rig, const Plan& plan, int index) {
 json runSession(SceneRig& rig, double freePlaySeconds) {
     bench::resetPeakResident();
     rig.resetTexturePeak();
+    rig.keepSamplesOnDisk();
     bench::SessionLength length;
     length.freePlaySeconds = freePlaySeconds;
     auto began = std::chrono::steady_clock::now();
@@ -442,6 +443,12 @@ json runSession(SceneRig& rig, double freePlaySeconds) {
         std::fprintf(stderr, "session: %s (at %.0f s of play, %.0f s of wall time)\n", part.c_str(),
                      rig.director().time(), wall);
     });
+    // Read before the record of frames comes back into memory for the figures below.
+    json memory = {{"peak_rss_mb", double(bench::peakResidentBytes()) / (1 << 20)},
+                   {"texture_peak_mb", double(rig.renderer().textures().peakBytes()) / (1 << 20)},
+                   {"textures_at_peak", heldTextures(rig)},
+                   {"memory_at_peak", rig.memoryAtPeak()}};
+    rig.takeBackSamples();
     const auto& samples = rig.samples();
     json scenes = json::object();
     for (size_t index = 0; index < rig.sceneNames().size(); ++index) {
@@ -483,15 +490,12 @@ json runSession(SceneRig& rig, double freePlaySeconds) {
     int over = 0;
     for (const auto& f : samples)
         if (!f.creation && f.update + f.draw > 1.0 / 60) ++over;
-    return {{"scenes", scenes},
-            {"virtual_seconds", rig.director().time()},
-            {"frames", samples.size()},
-            {"frames_over_16_7ms_outside_creation", over},
-            {"problems", problems},
-            {"peak_rss_mb", double(bench::peakResidentBytes()) / (1 << 20)},
-            {"texture_peak_mb", double(rig.renderer().textures().peakBytes()) / (1 << 20)},
-            {"textures_at_peak", heldTextures(rig)},
-            {"memory_at_peak", rig.memoryAtPeak()}};
+    memory.update({{"scenes", scenes},
+                   {"virtual_seconds", rig.director().time()},
+                   {"frames", samples.size()},
+                   {"frames_over_16_7ms_outside_creation", over},
+                   {"problems", problems}});
+    return memory;
 }
 
 // One picture stretched over the screen, drawn blended: the textured shader compiled and the

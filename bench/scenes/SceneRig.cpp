@@ -121,7 +121,11 @@ SceneRig::SceneRig(const std::string& assetDir, bool draw, bool deterministicLoa
         size_t held = renderer_->textures().bytes();
         sample.residentMb = float(double(residentBytes()) / (1 << 20));
         sample.textureMb = float(double(held) / (1 << 20));
-        samples_.push_back(sample);
+        lastSample_ = sample;
+        // A disk that takes no more has the record back in memory.
+        if (samplesOnDisk_ && std::fwrite(&sample, sizeof sample, 1, samplesOnDisk_) != 1)
+            takeBackSamples();
+        if (!samplesOnDisk_) samples_.push_back(sample);
         notePeakResident(sample);
         if (held > atPeakBytes_) {
             atPeakBytes_ = held;
@@ -133,6 +137,7 @@ SceneRig::SceneRig(const std::string& assetDir, bool draw, bool deterministicLoa
 }
 
 SceneRig::~SceneRig() {
+    if (samplesOnDisk_) std::fclose(samplesOnDisk_);
     driver_.reset();
     director_.reset();
     engine::TextureCache::shared().clear();
@@ -164,8 +169,21 @@ double SceneRig::enter(int sceneId) {
         director_->runWithScene(navigation::createScene(SceneId(sceneId)));
     double setUp = std::chrono::duration<double>(Clock::now() - start).count();
     driver_->frame();
-    const FrameSample& first = samples_.back();
-    return setUp + first.update + first.draw;
+    return setUp + lastSample_.update + lastSample_.draw;
+}
+
+void SceneRig::keepSamplesOnDisk() {
+    if (!samplesOnDisk_) samplesOnDisk_ = std::tmpfile();
+}
+
+void SceneRig::takeBackSamples() {
+    if (!samplesOnDisk_) return;
+    std::rewind(samplesOnDisk_);
+    FrameSample sample;
+    while (std::fread(&sample, sizeof sample, 1, samplesOnDisk_) == 1)
+        samples_.push_back(sample);
+    std::fclose(samplesOnDisk_);
+    samplesOnDisk_ = nullptr;
 }
 
 void SceneRig::frames(int count) {

@@ -5,6 +5,7 @@
 // whatever drives the automation driver (taps, bots).
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -60,6 +61,11 @@ class SceneRig {
     std::vector<double> drawFrozen(int count);
 
     const std::deque<FrameSample>& samples() const { return samples_; }
+    // A long session's record of frames (some megabytes) would be counted in the memory it
+    // measures: from now on each frame's sample goes to a temporary file instead, until
+    // takeBackSamples appends them to samples() again.
+    void keepSamplesOnDisk();
+    void takeBackSamples();
     const std::vector<std::string>& sceneNames() const { return names_; }
     std::string runningSceneName() const;
     int sceneIndex(const std::string& name);
@@ -81,6 +87,8 @@ class SceneRig {
     std::unique_ptr<engine::Director> director_;
     std::unique_ptr<headless::AutomationDriver> driver_;
     std::deque<FrameSample> samples_;
+    std::FILE* samplesOnDisk_ = nullptr;
+    FrameSample lastSample_;
     std::vector<std::string> names_;
     bool drawing_ = true;
     std::string dataDir_;
