@@ -52,6 +52,16 @@ class TextureCacheTest : public ::testing::Test {
     }
     void TearDown() override { engine::Resources::shared().setRoot({}); }
 
+    // Lets go of `held`, drops it from the cache and has a scene's decoding load it afresh.
+    engine::RefPtr<Texture> decodedAfresh(engine::RefPtr<Texture>& held) {
+        std::string name = held->name();
+        held = nullptr;
+        cache.removeUnused();
+        auto again = cache.get(name);
+        cache.decodePending();
+        return again;
+    }
+
     TempDir root;
     EventCapture events;
     TextureCache cache;
@@ -133,11 +143,7 @@ TEST_F(TextureCacheTest, ThePreparerShapesWhatTheDecodingThreadsHandOver) {
 
     // Without one, pictures arrive whole.
     cache.setPixelPreparer(nullptr);
-    wide = nullptr;
-    cache.removeUnused();
-    auto again = cache.get("wide.png");
-    cache.decodePending();
-    EXPECT_EQ(again->storedWidth(), 2048);
+    EXPECT_EQ(decodedAfresh(wide)->storedWidth(), 2048);
 }
 
 // What a renderer finds in a picture's pixels (here: their first byte), worked out where they
@@ -186,10 +192,7 @@ TEST_F(TextureCacheTest, TheFinisherCutsThePixelsAndItsNoteStaysWithThemUntilTak
 
     // Without one, nothing comes with the pixels.
     cache.setPixelFinisher(nullptr);
-    sample = nullptr;
-    cache.removeUnused();
-    auto again = cache.get("res/sample.png");
-    cache.decodePending();
+    auto again = decodedAfresh(sample);
     EXPECT_EQ(again->storedHeight(), 2);
     EXPECT_EQ(noteOf(*again), -1);
 }
